@@ -84,7 +84,10 @@ public:
     // Called by GameObject and Component as their activity changes.
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
+    // Disables (OnDisable) and destroys (OnDestroy) a component without freeing it.
     void DestroyComponentNow(Component* c);
+    // Drops every reference the World holds to a component that is being freed.
+    void ForgetComponent(Component* c);
 
 private:
     struct SceneEntry {
