@@ -67,6 +67,7 @@ private:
     friend class Transform;
     friend class World;
     friend class Scene;
+    friend void DestroyImmediate(GameObject* object);
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);
     static GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
