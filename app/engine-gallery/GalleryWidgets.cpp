@@ -1,0 +1,3 @@
+#include "app/engine-gallery/GalleryWidgets.h"
+
+void BuildGalleryWidgets(hm::World&) {}

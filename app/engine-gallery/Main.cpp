@@ -1,0 +1,33 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/engine-gallery/Gallery.h"
+#include "app/engine-gallery/GalleryWidgets.h"
+#include "engine/app/App.h"
+#include "engine/core/World.h"
+
+int main(int argc, char** argv) {
+    hm::AppOptions options;
+    std::vector<std::string> rest;
+    std::string error;
+    if (!hm::AppOptions::Parse(argc, argv, options, &rest, &error)) {
+        std::fprintf(stderr, "engine-gallery: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& arg : rest) {
+        if (arg == "--help") {
+            std::printf("engine-gallery [options]\n%s", hm::AppOptions::Usage());
+            return 0;
+        }
+        std::fprintf(stderr, "engine-gallery: unknown option %s\n%s", arg.c_str(), hm::AppOptions::Usage());
+        return 2;
+    }
+    hm::World world;
+    BuildGalleryScene(world);
+    BuildGalleryWidgets(world);
+    int code = hm::App::Run(world, options);
+    if (code == 0 && !options.headless)
+        std::printf("first frame after %.0f ms\n", hm::App::startupSeconds() * 1000.0);
+    return code;
+}

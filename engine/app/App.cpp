@@ -1,0 +1,207 @@
+#include "engine/app/App.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowEvents.h"
+#include "engine/time/Time.h"
+
+namespace hm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float kFixedStep = 1.f / 60.f;
+// A long stall (a debugger, a dragged window) must not become one giant step.
+constexpr float kMaxStep = 0.1f;
+// A screenshot with no limit given waits this long, so effects and blends have moved.
+constexpr long kScreenshotFrames = 30;
+
+bool quitRequested = false;
+Window* liveWindow = nullptr;
+Renderer* liveRenderer = nullptr;
+double startup = 0.0;
+
+bool LimitReached(const AppOptions& o, long frames, double seconds) {
+    if (o.frames && frames >= *o.frames) return true;
+    if (o.seconds && seconds + 1e-6 >= double(*o.seconds)) return true;
+    return false;
+}
+
+int RunHeadless(World& world, const AppOptions& o) {
+    long frames = 0;
+    double seconds = 0.0;
+    while (!quitRequested && !LimitReached(o, frames, seconds)) {
+        world.Step(kFixedStep);
+        ++frames;
+        seconds += kFixedStep;
+    }
+    world.ApplicationQuit();
+    return 0;
+}
+
+// Tracks why the application is paused, so pause and resume are reported once per change.
+class PauseState {
+public:
+    explicit PauseState(World& world) : world_(world) {}
+    void SetMinimised(bool v) { minimised_ = v, Apply(); }
+    void SetUnfocused(bool v) { unfocused_ = v, Apply(); }
+    void SetBackground(bool v) { background_ = v, Apply(); }
+    bool minimised() const { return minimised_ || background_; }
+
+private:
+    void Apply() {
+        bool paused = minimised_ || unfocused_ || background_;
+        if (paused == paused_) return;
+        paused_ = paused;
+        world_.ApplicationPause(paused);
+    }
+    World& world_;
+    bool minimised_ = false, unfocused_ = false, background_ = false, paused_ = false;
+};
+
+}  // namespace
+
+Window* App::window() {
+    return liveWindow;
+}
+Renderer* App::renderer() {
+    return liveRenderer;
+}
+double App::startupSeconds() {
+    return startup;
+}
+void App::Quit() {
+    quitRequested = true;
+}
+
+int App::Run(World& world, const AppOptions& o) {
+    quitRequested = false;
+    startup = 0.0;
+    if (o.headless) return RunHeadless(world, o);
+
+    Clock::time_point start = Clock::now();
+    bool capture = !o.screenshot.empty();
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.offscreen = capture;
+    wo.vsync = o.vsync;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Create(wo, &error);
+    if (!window) {
+        std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
+        return 1;
+    }
+    auto renderer = std::make_unique<Renderer>(window->isEs());
+    liveWindow = window.get();
+    liveRenderer = renderer.get();
+
+    AppOptions limits = o;
+    if (capture && !o.frames && !o.seconds) limits.frames = kScreenshotFrames;
+
+    PauseState pause(world);
+    long frames = 0;
+    double seconds = 0.0;
+    int exitCode = 0;
+    Clock::time_point last = Clock::now();
+    while (!quitRequested && !LimitReached(limits, frames, seconds)) {
+        Clock::time_point frameStart = Clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            WindowEvents::Dispatch(e);
+            switch (e.type) {
+                case SDL_QUIT:
+                case SDL_APP_TERMINATING:
+                    quitRequested = true;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                case SDL_APP_DIDENTERBACKGROUND:
+                    pause.SetBackground(true);
+                    break;
+                case SDL_APP_WILLENTERFOREGROUND:
+                case SDL_APP_DIDENTERFOREGROUND:
+                    pause.SetBackground(false);
+                    break;
+                case SDL_KEYDOWN:
+                    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !window->offscreen())
+                        window->ToggleFullscreen();
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                            window->RefreshSize();
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            pause.SetMinimised(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            pause.SetMinimised(false);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            pause.SetUnfocused(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            pause.SetUnfocused(false);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (quitRequested) break;
+
+        // Screenshots step like headless runs, so the picture does not depend on machine speed.
+        float dt = capture ? kFixedStep
+                           : std::min(kMaxStep, std::chrono::duration<float>(frameStart - last).count());
+        last = frameStart;
+        world.Step(dt);
+        ++frames;
+        seconds += dt;
+
+        if (!pause.minimised()) {
+            renderer->Render({window->drawableWidth(), window->drawableHeight(), window->dpiScale()});
+            bool lastFrame = quitRequested || LimitReached(limits, frames, seconds);
+            if (capture && lastFrame) {
+                auto pixels = renderer->ReadPixels(window->drawableWidth(), window->drawableHeight());
+                if (!Renderer::SavePng(o.screenshot, window->drawableWidth(), window->drawableHeight(),
+                                       pixels, &error)) {
+                    std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
+                    exitCode = 1;
+                }
+            }
+            window->Present();
+            if (startup == 0.0) startup = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+
+        if (capture) continue;
+        // Pace to the target frame rate by sleeping; vsync already paces when no target is set.
+        int fps = Time::targetFrameRate();
+        if (pause.minimised() && fps <= 0) fps = 30;
+        if (fps > 0) {
+            double budget = 1.0 / fps;
+            double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
+            if (used < budget) SDL_Delay(Uint32((budget - used) * 1000.0));
+        }
+    }
+    world.ApplicationQuit();
+    liveRenderer = nullptr;
+    liveWindow = nullptr;
+    renderer.reset();
+    window.reset();
+    return exitCode;
+}
+
+}  // namespace hm

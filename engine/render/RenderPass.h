@@ -1,0 +1,28 @@
+#pragma once
+
+namespace hm {
+
+// What a pass learns about the frame it draws into.
+struct FrameInfo {
+    int width = 0;  // drawable size in pixels
+    int height = 0;
+    float dpiScale = 1.f;
+};
+
+// Drawing that follows the 3D scene (the interface, debug overlays). Passes are registered
+// process-wide, so a module can register before any window exists; every Renderer draws them in
+// order after its 3D pass, with depth testing off and alpha blending on.
+class RenderPass {
+public:
+    virtual ~RenderPass() = default;
+    // Called with the GL context current.
+    virtual void Draw(const FrameInfo& frame) = 0;
+    // The GL context is about to be destroyed: free GL objects; Draw may come again with a new one.
+    virtual void ReleaseGl() {}
+
+    // Lower orders draw first.
+    static void Add(RenderPass* pass, int order = 0);
+    static void Remove(RenderPass* pass);
+};
+
+}  // namespace hm

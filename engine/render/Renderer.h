@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderPass.h"
+
+namespace hm {
+
+class Camera;
+
+// Counts of the last frame, for benchmarks and tests.
+struct RenderStats {
+    int drawCalls = 0;
+    int objects = 0;
+    int particles = 0;
+};
+
+// Draws the live cameras' view of everything in RenderRegistry: a shadow pass from the sun,
+// opaque objects, world sprites and particles, transparent objects back to front, then the
+// overlay passes. Needs a current GL context (made by Window) for its whole life; headless runs
+// make none.
+class Renderer {
+public:
+    explicit Renderer(bool isEs = false);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer that is drawing in this process, or null (headless).
+    static Renderer* Current();
+    // Changes each time a GL context is made, so caches of GL objects know theirs are stale.
+    static uint64_t ContextSerial();
+
+    void Render(const FrameInfo& frame);
+    const RenderStats& stats() const { return stats_; }
+
+    // The default framebuffer's pixels as RGBA, top row first.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                        std::string* error = nullptr);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+}  // namespace hm
