@@ -1,0 +1,17 @@
+#include "engine/audio/AudioBackend.h"
+
+#include "engine/audio/AudioLog.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+
+namespace hm {
+
+std::unique_ptr<AudioBackend> AudioBackend::Open(bool headless) {
+    if (headless) return std::make_unique<SilentAudioBackend>();
+    std::string error;
+    if (auto device = SdlMixerBackend::Open(error)) return device;
+    AudioLog("no audio device (" + error + "); playing silently");
+    return std::make_unique<SilentAudioBackend>();
+}
+
+}  // namespace hm

@@ -1,0 +1,135 @@
+#include "engine/audio/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/audio/AudioLog.h"
+
+namespace hm {
+namespace {
+
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 64;
+
+int MixerVolume(float gain) {
+    return int(std::lround(std::clamp(gain, 0.f, 1.f) * float(MIX_MAX_VOLUME)));
+}
+
+void PutLe(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+// A clip as an in-memory WAV file, so SDL_mixer converts it to whatever format the device took.
+std::vector<uint8_t> WavBytes(const AudioClip& clip) {
+    const uint32_t dataBytes = uint32_t(clip.samples.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    tag("RIFF");
+    PutLe(out, 36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    PutLe(out, 16, 4);
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, 1, 2);  // mono
+    PutLe(out, uint32_t(clip.sampleRate), 4);
+    PutLe(out, uint32_t(clip.sampleRate) * 2, 4);
+    PutLe(out, 2, 2);
+    PutLe(out, 16, 2);
+    tag("data");
+    PutLe(out, dataBytes, 4);
+    for (int16_t s : clip.samples) PutLe(out, uint16_t(s), 2);
+    return out;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    backend->generations_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+    return backend;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    auto it = chunks_.find(clip.get());
+    if (it != chunks_.end()) return it->second.chunk;
+    const std::vector<uint8_t> wav = WavBytes(*clip);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    if (!chunk) {
+        AudioLog("cannot convert clip \"" + clip->name + "\": " + Mix_GetError());
+        return nullptr;
+    }
+    chunks_.emplace(clip.get(), CachedChunk{clip, chunk});
+    return chunk;
+}
+
+int SdlMixerBackend::FreeChannel() {
+    const int count = int(generations_.size());
+    for (int c = 0; c < count; ++c)
+        if (!Mix_Playing(c)) return c;
+    if (count >= kMaxChannels) return -1;
+    generations_.resize(size_t(Mix_AllocateChannels(std::min(count * 2, kMaxChannels))), 0);
+    return int(generations_.size()) > count ? count : -1;
+}
+
+int SdlMixerBackend::ChannelOf(VoiceId voice) const {
+    const int channel = int(voice & 0xFFFF);
+    if (voice == 0 || channel >= int(generations_.size())) return -1;
+    return generations_[size_t(channel)] == uint32_t(voice >> 16) ? channel : -1;
+}
+
+VoiceId SdlMixerBackend::Start(const PlayRequest& request) {
+    if (!request.clip || request.clip->samples.empty()) return 0;
+    Mix_Chunk* chunk = ChunkFor(request.clip);
+    if (!chunk) return 0;
+    const int channel = FreeChannel();
+    if (channel < 0) return 0;
+    Mix_Volume(channel, MixerVolume(request.gain));
+    if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) return 0;
+    if (paused_) Mix_Pause(channel);
+    const uint32_t generation = ++generations_[size_t(channel)];
+    return (VoiceId(generation) << 16) | VoiceId(channel);
+}
+
+void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(gain));
+}
+
+void SdlMixerBackend::Halt(VoiceId voice) {
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool SdlMixerBackend::IsActive(VoiceId voice) const {
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel);
+}
+
+void SdlMixerBackend::Pause(bool paused) {
+    paused_ = paused;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace hm

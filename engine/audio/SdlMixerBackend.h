@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace hm {
+
+// The sound device through SDL2_mixer. Each sound takes a mixer channel; a clip is converted to
+// the device's format the first time it plays and kept for the life of the back end.
+class SdlMixerBackend : public AudioBackend {
+public:
+    // Opens the default device; null, with the reason in `error`, when none can be opened.
+    static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    const char* Name() const override { return "sdl2_mixer"; }
+    VoiceId Start(const PlayRequest& request) override;
+    void SetGain(VoiceId voice, float gain) override;
+    void Halt(VoiceId voice) override;
+    bool IsActive(VoiceId voice) const override;
+    void Pause(bool paused) override;
+
+private:
+    struct CachedChunk {
+        std::shared_ptr<const AudioClip> clip;  // keeps the key alive while the chunk exists
+        Mix_Chunk* chunk;
+    };
+
+    SdlMixerBackend() = default;
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    int FreeChannel();
+    // The channel of a live voice id, or -1.
+    int ChannelOf(VoiceId voice) const;
+
+    std::vector<uint32_t> generations_;  // per channel, bumped at every start
+    std::unordered_map<const AudioClip*, CachedChunk> chunks_;
+    bool paused_ = false;
+};
+
+}  // namespace hm
