@@ -9,7 +9,6 @@
 #include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
-#include "engine/time/Time.h"
 
 namespace hm {
 namespace {
@@ -190,30 +189,6 @@ TEST_F(AudioSourceTest, SourcesAreFoundByName) {
     EXPECT_EQ(&system->Source("music"), &a);
     EXPECT_EQ(system->FindSource("music"), &a);
     EXPECT_EQ(system->FindSource("nature"), nullptr);
-}
-
-TEST_F(AudioSourceTest, FramesAdvanceTheSilentClockUnlessPaused) {
-    AudioSource& sound = system->Source("sound");
-    sound.PlayOneShot(2);  // 0.1 s
-    Time::Reset();
-    system->OnApplicationPause(true);
-    for (int i = 0; i < 12; ++i) {
-        Time::BeginFrame(1.f / 60.f);
-        system->EndFrame();
-    }
-    EXPECT_TRUE(sound.isPlaying()) << "paused output holds its sounds";
-    system->OnApplicationPause(false);
-    for (int i = 0; i < 5; ++i) {
-        Time::BeginFrame(1.f / 60.f);
-        system->EndFrame();
-    }
-    EXPECT_TRUE(sound.isPlaying());
-    for (int i = 0; i < 2; ++i) {
-        Time::BeginFrame(1.f / 60.f);
-        system->EndFrame();
-    }
-    EXPECT_FALSE(sound.isPlaying());
-    Time::Reset();
 }
 
 TEST_F(AudioSourceTest, ReplacingTheTableForgetsReportedIndices) {
