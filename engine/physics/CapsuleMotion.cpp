@@ -68,7 +68,7 @@ public:
             Contact ct;
             if (!Deepest(c, ct)) break;
             if (lift && ct.normal.y > kLiftMinY)
-                c.y += std::min((ct.depth + kPushMargin) / ct.normal.y, s_.stepOffset);
+                c.y += (ct.depth + kPushMargin) / ct.normal.y;
             else
                 c += ct.normal * (ct.depth + kPushMargin);
             flags |= Classify(ct.normal);
@@ -157,9 +157,20 @@ CapsuleMotionResult MoveCapsule(const glm::vec3& center, const glm::vec3& delta,
         result.flags |= flags;
     }
 
+    result.grounded = result.flags & CollisionBelow;
+    if (!result.grounded && delta.y <= 0.f) {
+        // Ground within the skin width below: settle onto it, so walking down a small drop or a
+        // gentle slope keeps the feet on the ground.
+        glm::vec3 probe = pos - glm::vec3(0, settings.skinWidth, 0);
+        if (mover.TouchesGround(probe)) {
+            mover.Resolve(probe, true, [](const glm::vec3&) {});
+            if (!mover.Penetrating(probe)) {
+                pos = probe;
+                result.grounded = true;
+            }
+        }
+    }
     result.center = pos;
-    result.grounded = (result.flags & CollisionBelow) ||
-                      (delta.y <= 0.f && mover.TouchesGround(pos - glm::vec3(0, settings.skinWidth, 0)));
     return result;
 }
 

@@ -50,10 +50,7 @@ void PhysicsWorld::Unregister(Collider* collider) {
     std::vector<PendingEvent> exits;
     RemovePairsOf(collider, &exits);
     Forget(collider);
-    for (const PendingEvent& e : exits) {
-        Deliver(Event::Exit, e.a, e.b);
-        Deliver(Event::Exit, e.b, e.a);
-    }
+    for (const PendingEvent& e : exits) DeliverExit(e);
 }
 
 void PhysicsWorld::Forget(Collider* collider) {
@@ -83,7 +80,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
 void PhysicsWorld::RemovePairsOf(Collider* collider, std::vector<PendingEvent>* exits) {
     auto keep = std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
         if (p.a != collider && p.b != collider) return false;
-        if (exits) exits->push_back({Event::Exit, p.key, p.a, p.b});
+        if (exits) exits->push_back({Event::Exit, p.key, p.a, p.b, p.told});
         return true;
     });
     pairs_.erase(keep, pairs_.end());
@@ -254,32 +251,46 @@ void PhysicsWorld::FindPairs() {
             ++j;
             continue;
         }
-        events_.push_back({Event::Exit, pairs_[i].key, pairs_[i].a, pairs_[i].b});
-        ++i;
+        const Pair& p = pairs_[i++];
+        events_.push_back({Event::Exit, p.key, p.a, p.b, p.told});
     }
     i = 0;
-    for (const Pair& p : newPairs_) {
+    for (Pair& p : newPairs_) {
         while (i < pairs_.size() && pairs_[i].key < p.key) ++i;
         const bool existed = i < pairs_.size() && pairs_[i].key == p.key;
+        if (existed) p.told = pairs_[i].told;
         events_.push_back({existed ? Event::Stay : Event::Enter, p.key, p.a, p.b});
     }
     pairs_.swap(newPairs_);
 }
 
-bool PhysicsWorld::HasPair(uint64_t key) const {
+PhysicsWorld::Pair* PhysicsWorld::FindPair(uint64_t key) {
     auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
                                [](const Pair& p, uint64_t k) { return p.key < k; });
-    return it != pairs_.end() && it->key == key;
+    return it != pairs_.end() && it->key == key ? &*it : nullptr;
+}
+
+void PhysicsWorld::DeliverExit(const PendingEvent& e) {
+    if (e.told & 1) Deliver(Event::Exit, e.a, e.b);
+    if (e.told & 2) Deliver(Event::Exit, e.b, e.a);
 }
 
 void PhysicsWorld::DeliverEvents() {
     // Callbacks may disable or destroy colliders: an overlap ended by a callback has already
-    // delivered its exit, so its remaining enter or stay events are dropped.
+    // delivered its exit to the sides that heard its enter, so its remaining events are dropped.
     std::vector<PendingEvent> events = std::move(events_);
     for (const PendingEvent& e : events) {
-        if (e.kind != Event::Exit && !HasPair(e.key)) continue;
+        if (e.kind == Event::Exit) {
+            DeliverExit(e);
+            continue;
+        }
+        Pair* p = FindPair(e.key);
+        if (!p) continue;
+        if (e.kind == Event::Enter) p->told |= 1;
         Deliver(e.kind, e.a, e.b);
-        if (e.kind != Event::Exit && !HasPair(e.key)) continue;
+        p = FindPair(e.key);
+        if (!p) continue;
+        if (e.kind == Event::Enter) p->told |= 2;
         Deliver(e.kind, e.b, e.a);
     }
     events.clear();

@@ -56,10 +56,13 @@ public:
     void UpdateShape(Collider* collider);
 
 private:
+    // An overlap; told marks the sides that heard its enter (bit 0: a, bit 1: b), so that only
+    // they hear its exit.
     struct Pair {
         uint64_t key;
         Collider* a;
         Collider* b;
+        uint8_t told = 0;
     };
     enum class Event : uint8_t { Enter, Stay, Exit };
     struct PendingEvent {
@@ -67,6 +70,7 @@ private:
         uint64_t key;
         Ref<Collider> a;
         Ref<Collider> b;
+        uint8_t told = 0;
     };
 
     void SyncIfStale();
@@ -74,7 +78,8 @@ private:
     void Integrate(Rigidbody& body, float dt);
     void FindPairs();
     void DeliverEvents();
-    bool HasPair(uint64_t key) const;
+    Pair* FindPair(uint64_t key);
+    static void DeliverExit(const PendingEvent& e);
     void RemovePairsOf(Collider* collider, std::vector<PendingEvent>* exits);
     static void Deliver(Event kind, const Ref<Collider>& self, const Ref<Collider>& other);
 
