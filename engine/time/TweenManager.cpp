@@ -176,7 +176,7 @@ bool TweenManager::Targets(const Node& n, const Object* target) const {
 bool TweenManager::Startup(Node& n) {
     Object* o = n.target.Get();
     if (n.hasTarget && !o) return false;
-    auto* tr = static_cast<Transform*>(o);
+    Transform* tr = n.kind == Kind::Value || n.kind == Kind::Sequence ? nullptr : static_cast<Transform*>(o);
     switch (n.kind) {
         case Kind::Value:
             n.from = n.get();
@@ -209,7 +209,7 @@ bool TweenManager::Startup(Node& n) {
 bool TweenManager::Apply(Node& n, float e) {
     Object* o = n.target.Get();
     if (n.hasTarget && !o) return false;
-    auto* tr = static_cast<Transform*>(o);
+    Transform* tr = n.kind == Kind::Value || n.kind == Kind::Sequence ? nullptr : static_cast<Transform*>(o);
     const glm::vec3 from(n.from);
     const glm::vec3 to(n.to);
     switch (n.kind) {
