@@ -1,0 +1,43 @@
+#include "engine/platform/Log.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace hm {
+
+namespace {
+
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+
+}  // namespace
+
+Log::Sink Log::SetSink(Sink sink) {
+    return std::exchange(CurrentSink(), std::move(sink));
+}
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+void Log::Write(LogLevel level, std::string message) {
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    if (const Sink& sink = CurrentSink()) {
+        sink(level, message);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", LevelName(level), message.c_str());
+}
+
+}  // namespace hm

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace hm {
+
+enum class LogLevel { Info, Warn, Error };
+
+// One line per message. The parts are streamed together: Log::Warn("save.db: key '", key, "'").
+// Control characters in the text (a newline in a key read from a file) become blanks, so a message
+// is always one line. The default sink writes "warning: ..." to standard error; tests set their own.
+// Settings such as tokens and keys are never passed here.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    template <class... Parts>
+    static void Info(const Parts&... parts) {
+        Write(LogLevel::Info, Join(parts...));
+    }
+    template <class... Parts>
+    static void Warn(const Parts&... parts) {
+        Write(LogLevel::Warn, Join(parts...));
+    }
+    template <class... Parts>
+    static void Error(const Parts&... parts) {
+        Write(LogLevel::Error, Join(parts...));
+    }
+
+    // Replaces the sink; an empty one restores standard error. Returns the previous sink.
+    static Sink SetSink(Sink sink);
+    static void Write(LogLevel level, std::string message);
+    static const char* LevelName(LogLevel level);
+
+private:
+    template <class... Parts>
+    static std::string Join(const Parts&... parts) {
+        std::ostringstream out;
+        (out << ... << parts);
+        return out.str();
+    }
+};
+
+}  // namespace hm
