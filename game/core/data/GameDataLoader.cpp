@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "game/core/data/ConfigTimeAllProduct.h"
@@ -51,7 +52,8 @@ std::string Row(const std::string& list, size_t index) {
     return list + " row " + std::to_string(index);
 }
 
-void AtLeast(RowReader& row, const std::string& field, std::optional<float> value, float min) {
+template <class T>
+void AtLeast(RowReader& row, const std::string& field, std::optional<T> value, std::type_identity_t<T> min) {
     if (!value || *value >= min) return;
     if (min == 0) {
         row.Fail(field, "must not be negative (got " + FormatNumber(*value) + ")");

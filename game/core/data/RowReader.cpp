@@ -1,5 +1,6 @@
 #include "game/core/data/RowReader.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -12,10 +13,14 @@ std::string Describe(const json& value) {
     return std::string(value.type_name()) + " " + value.dump();
 }
 
-std::string FormatNumber(double value) {
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value));
-    return json(value).dump();
+std::string FormatNumber(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string FormatNumber(int value) {
+    return std::to_string(value);
 }
 
 RowReader::RowReader(TableFile& file, const json& row, std::string where)

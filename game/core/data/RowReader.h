@@ -53,7 +53,8 @@ private:
 
 // How a JSON value reads in a message: its type and, for a scalar, the value as written.
 std::string Describe(const nlohmann::json& value);
-// A number as a designer would write it: 6 rather than 6.000000, 0.5 rather than 0.500000.
-std::string FormatNumber(double value);
+// A number as a designer would write it: 6 rather than 6.000000, 0.1 rather than 0.100000001.
+std::string FormatNumber(float value);
+std::string FormatNumber(int value);
 
 }  // namespace hm

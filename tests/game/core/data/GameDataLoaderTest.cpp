@@ -258,7 +258,7 @@ TEST(GameDataLoaderTest, CollectsProblemsOfEveryFile) {
     Edit(dir, "products.json", [](json& t) { t["listProduct"][3].erase("price"); });
     Edit(dir, "missions.json", [](json& t) { t["listMission"][4]["CountNeed"] = -3; });
     Edit(dir, "deco.json", [](json& t) { t["listItemDeco"][0]["listDeco"][0]["idleGem"] = "lots"; });
-    Edit(dir, "products.json", [](json& t) { t["listProduct"][9]["exp"] = -1; });
+    Edit(dir, "products.json", [](json& t) { t["listProduct"][9]["exp"] = -0.1; });
 
     const GameDataLoad load = LoadGameData(dir.path().string());
 
@@ -266,7 +266,7 @@ TEST(GameDataLoaderTest, CollectsProblemsOfEveryFile) {
         load.errors,
         ElementsAreArray({
             R"(data/products.json: listProduct row 3: field "price": missing)",
-            R"(data/products.json: listProduct row 9: field "exp": must not be negative (got -1))",
+            R"(data/products.json: listProduct row 9: field "exp": must not be negative (got -0.1))",
             R"(data/missions.json: listMission row 4: field "CountNeed": must be at least 1 (got -3))",
             R"(data/deco.json: listItemDeco row 0, listDeco row 0: field "idleGem": must be a number, got string "lots")",
         }));
