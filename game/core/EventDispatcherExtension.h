@@ -10,8 +10,20 @@ namespace hm::Observer {
 // Posting and listening from any object through the live bus:
 //   EventDispatcherExtension::PostEvent<EventID::OnChangeGold>(this);
 //   EventDispatcherExtension::PostEvent<EventID::OnChangeExp>(this, product.exp);
+//   EventDispatcherExtension::RegisterListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);  //
+//   OnEnable EventDispatcherExtension::RemoveListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this); //
+//   OnDisable
 class EventDispatcherExtension {
 public:
+    template <EventID E, auto Method, class T>
+    static void RegisterListener(T* listener) {
+        EventDispatcher::Instance()->RegisterListener(EventCallback<E>::template Bind<Method>(listener));
+    }
+    template <EventID E, auto Method, class T>
+    static void RemoveListener(T* listener) {
+        RemoveListener(listener, EventCallback<E>::template Bind<Method>(listener));
+    }
+
     template <EventID E>
     static void RegisterListener(const Object* /*listener*/, EventCallback<E> callback) {
         EventDispatcher::Instance()->RegisterListener(callback);

@@ -1,0 +1,59 @@
+#include "game/core/DataManager.h"
+
+#include "engine/time/Time.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/core/UIController.h"
+#include "game/core/data/ConfigTimeAllProduct.h"
+#include "game/services/PlayfabManager.h"
+
+namespace hm {
+
+void DataManager::SetTables(GameData data) {
+    dataProduct = std::move(data.dataProduct);
+    dataMission = std::move(data.dataMission);
+    DataDeco = std::move(data.DataDeco);
+    dataLevelUp = std::move(data.dataLevelUp);
+    dataOders = std::move(data.dataOders);
+    dataOders2 = std::move(data.dataOders2);
+    FirstOder = std::move(data.FirstOder);
+    listnameCustomer = std::move(data.listnameCustomer);
+    Language = std::move(data.Language);
+}
+
+void DataManager::Awake() {
+    instance = this;
+    // The decoration rooms count their idle income from the very first start.
+    if (PlayerPrefSave::CountPlayGame() == 0)
+        PlayerPrefSave::SetTimeTotalIdleDeco(PlayerPrefSave::CurrentDateTimeText());
+    PlayerPrefSave::SetCountPlayGame(PlayerPrefSave::CountPlayGame() + 1);
+}
+
+void DataManager::Start() {
+    Time::SetTargetFrameRate(60);
+    Config_TimeAllProduct(dataProduct);
+    StartCoroutine(LoadFarm());
+}
+
+Routine DataManager::LoadFarm() {
+    GameStateManager::LoadMain(nullptr);
+    co_await WaitSeconds(2.f);
+    if (const PlayfabManager* backend = PlayfabManager::Instance.Get();
+        backend && backend->inventoryReceived) {
+        PlayerPrefSave::SetGold(backend->player_coins);
+        PlayerPrefSave::SetGem(backend->player_rubies);
+    }
+    if (UIController* ui = UIController::instance.Get()) {
+        ui->ChangeGem(0, true);
+        ui->ChangeGold(0, true);
+    }
+    GameStateManager::SceneFarm(nullptr);
+}
+
+CustomerName DataManager::RandomName() {
+    if (listnameCustomer.empty()) return {};
+    std::uniform_int_distribution<size_t> pick(0, listnameCustomer.size() - 1);
+    return listnameCustomer[pick(random_)];
+}
+
+}  // namespace hm

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <random>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/core/data/GameData.h"
+
+namespace hm {
+
+// Holds the authored tables for the whole run and runs the boot sequence: count the start, set
+// the frame rate, cut product times to whole seconds, then show the boot screen for 2 s and go to
+// the farm.
+class DataManager : public Component {
+public:
+    static inline Ref<DataManager> instance;
+
+    DataProduct dataProduct;
+    DataMission dataMission;
+    DataDecoRoom DataDeco;
+    std::vector<levelUp> dataLevelUp;
+    std::vector<DataOder> dataOders;
+    std::vector<DataOder2> dataOders2;
+    Oder FirstOder;
+    std::vector<CustomerName> listnameCustomer;
+    ExcelLanguage Language;
+    bool testDataa = false;  // shows the HUD's test buttons
+
+    // Takes every table of a load.
+    void SetTables(GameData data);
+
+    void Awake() override;
+    void Start() override;
+
+    // A uniformly random customer name (an empty one when the table has none).
+    CustomerName RandomName();
+
+private:
+    Routine LoadFarm();
+
+    std::mt19937 random_{std::random_device{}()};
+};
+
+}  // namespace hm

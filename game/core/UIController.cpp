@@ -1,0 +1,80 @@
+#include "game/core/UIController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/platform/Log.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/services/PlayfabManager.h"
+
+namespace hm {
+
+using Observer::EventDispatcherExtension;
+
+namespace {
+
+// The change as whole units, truncated toward zero and kept inside the backend's 32-bit range.
+int WholeUnits(double change) {
+    constexpr double kMax = std::numeric_limits<int32_t>::max();
+    return int(std::clamp(std::trunc(change), -kMax, kMax));
+}
+
+}  // namespace
+
+void UIController::Awake() {
+    instance = this;
+}
+
+void UIController::Start() {
+    // Creates the first product's stock key and makes every stock display refresh.
+    ChangeProduct(0, 0);
+    Invoke("ShowBalances", 4.5f, [this] {
+        ChangeGold(0, true);
+        ChangeGem(0, true);
+    });
+}
+
+void UIController::ChangeGold(double _GoldChange, bool playfab) {
+    PlayerPrefSave::SetGold(PlayerPrefSave::Gold() + _GoldChange);
+    if (PlayerPrefSave::Gold() < 0) PlayerPrefSave::SetGold(0);
+    if (playfab) {
+        PlayfabManager* backend = PlayfabManager::Instance.Get();
+        if (_GoldChange > 0) {
+            Log::Info("plus");
+            if (backend) backend->AddCoins(WholeUnits(_GoldChange));
+        } else if (_GoldChange < 0) {
+            Log::Info("substract");
+            if (backend) backend->SubstractCoins(-WholeUnits(_GoldChange));
+        }
+    }
+    EventDispatcherExtension::PostEvent<EventID::OnChangeGold>(this);
+}
+
+void UIController::ChangeGem(double _GemChange, bool playfab) {
+    PlayerPrefSave::SetGem(PlayerPrefSave::Gem() + _GemChange);
+    if (PlayerPrefSave::Gem() < 0) PlayerPrefSave::SetGem(0);
+    if (playfab) {
+        PlayfabManager* backend = PlayfabManager::Instance.Get();
+        if (backend && _GemChange > 0) backend->AddGems(WholeUnits(_GemChange));
+        if (backend && _GemChange < 0) backend->SubstractGems(-WholeUnits(_GemChange));
+    }
+    EventDispatcherExtension::PostEvent<EventID::OnChangeGem>(this);
+}
+
+void UIController::ChangeProduct(int _idProduct, int _countChange) {
+    PlayerPrefSave::ChangeTotalProduct(_idProduct, _countChange);
+    EventDispatcherExtension::PostEvent<EventID::OnChangeProduct>(this);
+}
+
+void UIController::OnApplicationPause(bool paused) {
+    if (paused) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+}
+
+void UIController::OnApplicationQuit() {
+    PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+}
+
+}  // namespace hm

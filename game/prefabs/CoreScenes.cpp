@@ -1,0 +1,56 @@
+#include "game/prefabs/CoreScenes.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventDispatcher.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/Main.h"
+#include "game/core/SceneController.h"
+#include "game/core/UIController.h"
+#include "game/services/PlayfabManager.h"
+#include "game/services/SingularManager.h"
+#include "game/services/TenjinController.h"
+
+namespace hm {
+
+namespace {
+
+template <class T>
+T* Manager(const char* name) {
+    return GameObject::Create(name)->AddComponent<T>();
+}
+
+GameObject* Ground(const char* name, glm::vec3 size) {
+    GameObject* ground = GameObject::Create(name);
+    ground->transform()->SetLocalScale(size);
+    return ground;
+}
+
+}  // namespace
+
+void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tables) {
+    // The bus first: every other manager may listen from its first OnEnable.
+    Manager<Observer::EventDispatcher>(Observer::EventDispatcher::kObjectName);
+    Manager<GameStateManager>("GameStateManager");
+    Manager<SceneController>("SceneController");
+    Manager<PlayfabManager>("PlayfabManager");
+    Manager<TenjinController>("TenjinController");
+    Manager<SingularManager>("SingularManager");
+    Manager<UIController>("UIController");
+    DataManager* data = Manager<DataManager>("DataManager");
+    if (tables) data->SetTables(*tables);
+    Manager<Main>("Main");
+}
+
+void CoreScenes::BuildFarm(Scene& /*scene*/) {
+    Ground("Ground", {60.f, 1.f, 60.f});
+    GameManager* manager = Manager<GameManager>("GameManager");
+    manager->objUnlockLevel4 = GameObject::Create("objUnlockLevel4");
+}
+
+void CoreScenes::BuildDecorRoom(Scene& /*scene*/) {
+    Ground("Ground", {12.f, 1.f, 12.f});
+}
+
+}  // namespace hm

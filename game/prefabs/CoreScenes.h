@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "game/core/data/GameData.h"
+
+namespace hm {
+
+// The three scenes by build index: 0 boot (the managers that live for the whole run), 1 farm and
+// 2 decoration room.
+class CoreScenes {
+public:
+    static constexpr int kBoot = 0;
+    static constexpr int kFarm = 1;
+    static constexpr int kDecorRoom = 2;
+
+    // The boot scene's data manager takes a copy of these tables.
+    static void BuildBoot(Scene& scene, std::shared_ptr<const GameData> tables);
+    // Stand-ins until the farm and the room are authored: the ground, and on the farm its
+    // GameManager with the object shown below level 4.
+    static void BuildFarm(Scene& scene);
+    static void BuildDecorRoom(Scene& scene);
+};
+
+}  // namespace hm
