@@ -41,7 +41,7 @@ RoutineRunner::~RoutineRunner() {
 RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    if (owner && !owner->isActiveAndEnabled()) {
+    if (owner && !Runnable(*owner)) {
         h.destroy();
         return {};
     }
@@ -102,7 +102,13 @@ void RoutineRunner::RequestStop(Task& t) {
 bool RoutineRunner::OwnerOk(const Task& t) const {
     if (!t.owned) return true;
     const Component* c = t.owner.Get();
-    return c && c->isActiveAndEnabled();
+    return c && Runnable(*c);
+}
+
+bool RoutineRunner::Runnable(const Component& c) {
+    // isActiveAndEnabled, but also true inside Awake, before the component goes live: a routine
+    // started there must survive its first step. Disabling and destroying stop routines anyway.
+    return c.isActiveAndEnabled() || (c.enabled() && c.gameObject()->activeInHierarchy());
 }
 
 bool RoutineRunner::Ready(Task& t) {

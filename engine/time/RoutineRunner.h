@@ -25,7 +25,8 @@ public:
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
     // Runs the routine at once up to its first wait, like Unity's StartCoroutine. An owner that
-    // is not active and enabled gets nothing started and an empty handle back.
+    // is disabled or inactive in the hierarchy gets nothing started and an empty handle back;
+    // one inside its Awake may start routines.
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const RoutineHandle& handle);
     // Called when the owner is disabled or destroyed.
@@ -52,6 +53,7 @@ private:
         uint32_t generation;
     };
 
+    static bool Runnable(const Component& c);
     bool OwnerOk(const Task& t) const;
     bool Ready(Task& t);
     void Resume(Task& t);

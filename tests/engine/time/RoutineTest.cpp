@@ -171,6 +171,21 @@ TEST_F(RoutineTest, InactiveOwnerStartsNothing) {
     EXPECT_EQ(runner().runningCount(), 0u);
 }
 
+class AwakeStarter : public Component {
+public:
+    void Awake() override { World::Current().routines().Start(this, CountFrames(&frames, &destroyed)); }
+    int frames = 0, destroyed = 0;
+};
+
+TEST_F(RoutineTest, RoutineStartedInAwakeOutlivesItsFirstStep) {
+    auto* a = GameObject::Create("a")->AddComponent<AwakeStarter>();
+    EXPECT_EQ(a->frames, 1);
+    Step(3);
+    EXPECT_EQ(a->frames, 4);
+    a->SetEnabled(false);
+    EXPECT_EQ(a->destroyed, 1);
+}
+
 // A routine that stops things from inside: itself, a sibling, or its own owner.
 class Stopper : public Component {
 public:
