@@ -4,6 +4,7 @@
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 #include "engine/time/Timer.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {
@@ -211,6 +212,22 @@ TEST_F(SchedulerTest, TimerHandleFromAnEarlierWorldLeavesNewTimersAlone) {
     RunFor(1.f);
     EXPECT_TRUE(fresh.IsActive());
     EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(SchedulerTest, RepeatingCallsAndTimersDoNotAllocatePerFrame) {
+    int calls = 0;
+    for (int i = 0; i < 100; ++i) {
+        Host* h = MakeHost();
+        h->InvokeRepeating("R", 0.f, 0.05f, [&calls] { ++calls; });
+        Timer::Interval(0.1f, h, [&calls] { ++calls; });
+        Timer::Interval(0.2f, h->gameObject(), [&calls] { ++calls; },
+                        {.unscaled = true, .binding = TimerBinding::EnabledState});
+    }
+    Step(10);
+    test::AllocationScope scope;
+    Step(120);
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_GT(calls, 100 * 60);
 }
 
 }  // namespace

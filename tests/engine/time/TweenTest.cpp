@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Ease.h"
+#include "engine/time/Sequence.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
 #include "engine/time/TweenManager.h"
@@ -368,8 +369,34 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenAndOthers) {
     EXPECT_LT(other, 1.f);
 }
 
+// The interface's uses: an anchored position bobbing forever, a colour fading after a delay, a fill.
+TEST_F(TweenTest, GenericTweensCoverPositionsColoursAndFills) {
+    Transform* owner = MakeObject();
+    glm::vec2 anchored(0.f, 0.f);
+    glm::vec4 colour(1.f);
+    float fill = 0.f;
+    Tween::To(
+        owner, [&] { return anchored; }, [&](glm::vec2 p) { anchored = p; }, glm::vec2(0.f, -150.f), 1.f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Yoyo);
+    Tween::To(
+        owner, [&] { return colour; }, [&](glm::vec4 c) { colour = c; }, glm::vec4(1.f, 1.f, 1.f, 0.f), 0.4f)
+        .SetEase(Ease::Linear)
+        .SetDelay(1.f);
+    Tween::To(
+        owner, [&] { return fill; }, [&](float f) { fill = f; }, 0.5f, 1.f);
+    world->Step(0.5f);
+    EXPECT_FLOAT_EQ(anchored.y, -75.f);
+    EXPECT_FLOAT_EQ(colour.a, 1.f);
+    EXPECT_FLOAT_EQ(fill, 0.375f);
+    world->Step(0.7f);
+    EXPECT_FLOAT_EQ(anchored.y, -120.f);  // on its way back
+    EXPECT_NEAR(colour.a, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(fill, 0.5f);
+    EXPECT_EQ(Tween::Kill(owner), 2);
+}
+
 TEST_F(TweenTest, RunningTweensDoNotAllocatePerFrame) {
-    std::vector<Transform*> targets;
     for (int i = 0; i < 100; ++i) {
         Transform* t = MakeObject();
         Tween::Move(t, {1.f, 2.f, 3.f}, 1.f).SetLoops(-1, LoopType::Yoyo);
@@ -380,11 +407,18 @@ TEST_F(TweenTest, RunningTweensDoNotAllocatePerFrame) {
             0.3f)
             .SetLoops(-1, LoopType::Yoyo);
     }
+    int beats = 0;
+    Sequence::Create()
+        .Append(Tween::Scale(MakeObject(), 1.2f, 0.2f))
+        .AppendCallback([&] { ++beats; })
+        .Append(FloatTween(1.f, 0.2f))
+        .SetLoops(-1);
     Step(10);
     test::AllocationScope scope;
     Step(120);
     EXPECT_EQ(scope.count(), 0u);
-    EXPECT_EQ(world->tweens().activeCount(), 400u);
+    EXPECT_EQ(world->tweens().activeCount(), 401u);
+    EXPECT_EQ(beats, 5);  // at 0.2 s and every 0.4 s after, over 130 frames
 }
 
 TEST_F(TweenTest, HandlesOutliveTheirTweensSafely) {
