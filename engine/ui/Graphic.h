@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/ui/Rect.h"
+
+namespace hm {
+
+class RectTransform;
+class UiMesh;
+
+// What a graphic needs to know to draw itself: its local-to-screen matrix, the opacity of the
+// groups above it and the clip rectangle of the masks above it.
+struct UiDrawContext {
+    glm::mat4 localToScreen{1.f};
+    float alpha = 1.f;
+    Rect clip{glm::vec2(-1e30f), glm::vec2(1e30f)};
+};
+
+// Base of everything an interface element draws (Image, Text). Drawn in hierarchy order:
+// parents before children, earlier siblings first, so later elements are on top and are the
+// first to take a touch when raycastTarget is set.
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.f};
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // A multiplier set by the control that owns the graphic (pressed and disabled looks), so
+    // colour tweens and state tints do not fight.
+    glm::vec4 tint() const { return tint_; }
+    void SetTint(const glm::vec4& tint) { tint_ = tint; }
+
+    // Appends this graphic's quads.
+    virtual void Populate(UiMesh& mesh, const UiDrawContext& context) = 0;
+    // Whether a point in local units is on the graphic (its rectangle unless a kind says more).
+    virtual bool HitTest(glm::vec2 local) const;
+
+protected:
+    glm::vec4 DrawColor(const glm::vec4& base, const UiDrawContext& context) const {
+        glm::vec4 c = base * tint_;
+        c.a *= context.alpha;
+        return c;
+    }
+
+private:
+    glm::vec4 tint_{1.f};
+};
+
+}  // namespace hm

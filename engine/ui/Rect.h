@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
+
+namespace hm {
+
+// An axis-aligned rectangle, y up.
+struct Rect {
+    glm::vec2 min{0.f};
+    glm::vec2 max{0.f};
+
+    static Rect FromPositionSize(glm::vec2 position, glm::vec2 size) { return {position, position + size}; }
+
+    glm::vec2 size() const { return max - min; }
+    glm::vec2 center() const { return (min + max) * 0.5f; }
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+    Rect Intersect(const Rect& o) const {
+        Rect r{glm::max(min, o.min), glm::min(max, o.max)};
+        r.max = glm::max(r.max, r.min);
+        return r;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace hm

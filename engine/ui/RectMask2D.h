@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace hm {
+
+// Clips everything below this element to its rectangle (drawing and touches alike), as the
+// viewport of a scrolling list needs.
+class RectMask2D : public Component {};
+
+}  // namespace hm

@@ -1,0 +1,91 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/ui/FontFace.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiMesh.h"
+
+namespace hm {
+
+TextLayoutSettings Text::Settings() const {
+    TextLayoutSettings s;
+    s.font = font;
+    s.fontSize = fontSize;
+    s.color = {1.f, 1.f, 1.f, 1.f};
+    s.bold = bold;
+    s.richText = richText;
+    s.alignment = alignment;
+    s.wrap = wrap;
+    s.lineSpacing = lineSpacing;
+    s.bestFit = bestFit;
+    s.minSize = minFontSize;
+    if (const RectTransform* rt = rectTransform()) s.box = rt->rect().size();
+    return s;
+}
+
+const TextLayoutResult& Text::layout() {
+    const TextLayoutSettings s = Settings();
+    if (!cacheValid_ || s != cachedSettings_ || text != cachedText_) {
+        cached_ = TextLayout::Layout(text, s);
+        cachedSettings_ = s;
+        cachedText_ = text;
+        cacheValid_ = true;
+    }
+    return cached_;
+}
+
+glm::vec2 Text::preferredSize() {
+    return TextLayout::PreferredSize(text, Settings());
+}
+
+void Text::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
+    const RectTransform* rt = rectTransform();
+    if (!rt || text.empty()) return;
+    const TextLook look{color, outlineWidth, outlineColor, shadowColor, shadowOffset};
+    AppendGlyphs(mesh, layout(), rt->rect().min, look, tint(), ctx);
+}
+
+void Text::AppendGlyphs(UiMesh& mesh, const TextLayoutResult& l, glm::vec2 boxMin, const TextLook& look,
+                        const glm::vec4& tint, const UiDrawContext& ctx) {
+    auto draw = [&](glm::vec4 c) {
+        c *= tint;
+        c.a *= ctx.alpha;
+        return c;
+    };
+    // Tag colours replace the label's hue but keep its opacity; icons keep their own colours.
+    auto glyphColor = [&](const PlacedGlyph& g) {
+        return draw(g.icon ? glm::vec4(1.f, 1.f, 1.f, look.color.a) : g.color * look.color);
+    };
+    const bool shadow = look.shadowColor.a > 0.f;
+    for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
+        for (const PlacedGlyph& g : l.glyphs) {
+            UiQuad q;
+            q.shape = Rect{boxMin + g.min, boxMin + g.max};
+            q.geometry = q.shape;
+            q.uv = g.uv;
+            q.color = glyphColor(g);
+            if (g.icon) {
+                if (pass == 0) continue;
+                q.mode = UiDrawMode::Icon;
+                mesh.AddQuad(ctx.localToScreen, ctx.clip, q);
+                continue;
+            }
+            const float texel = g.fontSize / float(FontFace::kRasterSize);
+            q.mode = UiDrawMode::Distance;
+            q.texelSize = texel;
+            q.outline = std::clamp(look.outlineWidth, 0.f, float(FontFace::kSpread - 1) * texel);
+            q.outlineColor = draw(look.outlineColor);
+            if (pass == 0) {
+                q.shape = Rect{q.shape.min + look.shadowOffset, q.shape.max + look.shadowOffset};
+                q.geometry = q.shape;
+                q.color = draw(look.shadowColor);
+                q.outlineColor = q.color;
+                q.softness = texel * 1.5f;
+            }
+            mesh.AddQuad(ctx.localToScreen, ctx.clip, q);
+        }
+    }
+}
+
+}  // namespace hm

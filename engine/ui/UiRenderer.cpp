@@ -1,0 +1,316 @@
+#include "engine/ui/UiRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ShapeSet.h"
+#include "engine/ui/UiAssets.h"
+#include "engine/ui/UiWalk.h"
+#include "engine/ui/WorldText.h"
+
+namespace hm {
+namespace {
+
+static_assert(FontFace::kSpread == ShapeSet::kSpread, "one shader constant serves glyphs and shapes");
+
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec2 aHalfSize;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aOutlineColor;
+layout(location = 6) in vec4 aParams;
+layout(location = 7) in vec4 aFill;
+layout(location = 8) in vec4 aClip;
+uniform vec2 uScreen;
+out vec2 vPosition;
+out vec2 vUv;
+out vec2 vLocal;
+out vec2 vHalfSize;
+out vec4 vColor;
+out vec4 vOutlineColor;
+out vec4 vParams;
+out vec4 vFill;
+out vec4 vClip;
+void main() {
+    vPosition = aPosition;
+    vUv = aUv;
+    vLocal = aLocal;
+    vHalfSize = aHalfSize;
+    vColor = aColor;
+    vOutlineColor = aOutlineColor;
+    vParams = aParams;
+    vFill = aFill;
+    vClip = aClip;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+uniform sampler2D uDistance;
+uniform sampler2D uIcons;
+in vec2 vPosition;
+in vec2 vUv;
+in vec2 vLocal;
+in vec2 vHalfSize;
+in vec4 vColor;
+in vec4 vOutlineColor;
+in vec4 vParams;
+in vec4 vFill;
+in vec4 vClip;
+out vec4 fragColor;
+
+const float kSpread = 6.0;
+const float kTau = 6.28318531;
+
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+
+void main() {
+    if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z || vPosition.y > vClip.w) discard;
+    if (vFill.x < 0.9999) {
+        float a = mod((atan(vLocal.y, vLocal.x) - vFill.y) * vFill.z, kTau);
+        if (a > vFill.x * kTau) discard;
+    }
+    int mode = int(vParams.x + 0.5);
+    vec4 c;
+    if (mode == 0) {
+        float radius = min(vParams.y, min(vHalfSize.x, vHalfSize.y));
+        float d = RoundedBox(vLocal, vHalfSize, radius);
+        if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
+        float coverage = clamp(0.5 - d, 0.0, 1.0);
+        vec4 fill = vColor;
+        if (vParams.z > 0.0) fill = mix(vOutlineColor, vColor, clamp(0.5 - (d + vParams.z), 0.0, 1.0));
+        c = Premultiplied(fill) * coverage;
+    } else if (mode == 1) {
+        float radius = min(vParams.y, min(vHalfSize.x, vHalfSize.y));
+        float d = RoundedBox(vLocal, vHalfSize, radius);
+        float soft = max(vParams.w, 1.0);
+        c = Premultiplied(vColor) * (1.0 - smoothstep(-soft, soft, d));
+    } else if (mode == 2) {
+        float d = (texture(uDistance, vUv).r * 255.0 - 128.0) / 128.0 * kSpread * vParams.y;
+        if (vParams.w > 0.0) {
+            c = Premultiplied(vColor) * smoothstep(-vParams.w, vParams.w, d);
+        } else {
+            vec4 fill = Premultiplied(vColor) * clamp(d + 0.5, 0.0, 1.0);
+            if (vParams.z > 0.0) {
+                vec4 rim = Premultiplied(vOutlineColor) * clamp(d + vParams.z + 0.5, 0.0, 1.0);
+                fill = fill + rim * (1.0 - fill.a);
+            }
+            c = fill;
+        }
+    } else {
+        c = texture(uIcons, vUv) * vec4(vColor.rgb, 1.0) * vColor.a;
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
+GLuint Compile(GLenum type, const std::string& source) {
+    GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "ui: interface shader failed to compile: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+struct UiRenderer::Gpu {
+    uint64_t contextSerial = 0;
+    GLuint program = 0, vao = 0, vbo = 0, ebo = 0;
+    GLuint distanceTexture = 0, iconTexture = 0;
+    uint64_t distanceVersion = 0, iconVersion = 0;
+    GLint screenLocation = -1;
+    bool failed = false;
+};
+
+UiRenderer& UiRenderer::Instance() {
+    static UiRenderer renderer;
+    return renderer;
+}
+
+void UiRenderer::Register() {
+    RenderPass::Add(&Instance(), 100);
+}
+
+UiRenderer::UiRenderer() = default;
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::BuildMesh(UiMesh& mesh) {
+    mesh.Clear();
+    EventSystem* es = EventSystem::current();
+    if (!es) return;
+    if (const Camera* camera = Camera::main(); camera && !es->worldTexts().empty()) {
+        std::vector<std::pair<float, WorldText*>> labels;
+        for (WorldText* t : es->worldTexts()) labels.emplace_back(t->Depth(*camera), t);
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (auto& [depth, label] : labels) label->Populate(mesh, *camera);
+    }
+    for (Canvas* canvas : es->canvases()) {
+        WalkCanvas(*canvas, [&](GameObject& o, const UiNodeState& state) {
+            UiDrawContext ctx{state.localToScreen, state.alpha, state.clip};
+            for (const auto& c : o.components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(mesh, ctx);
+        });
+    }
+}
+
+bool UiRenderer::EnsureGpu() {
+    if (gpu_ && gpu_->contextSerial == Renderer::ContextSerial()) return !gpu_->failed;
+    gpu_ = std::make_unique<Gpu>();
+    gpu_->contextSerial = Renderer::ContextSerial();
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool isEs = version && std::strstr(version, "OpenGL ES");
+    GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource(kVertexShader, isEs));
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSource(kFragmentShader, isEs));
+    if (!vs || !fs) {
+        gpu_->failed = true;
+        return false;
+    }
+    Gpu& g = *gpu_;
+    g.program = glCreateProgram();
+    glAttachShader(g.program, vs);
+    glAttachShader(g.program, fs);
+    glLinkProgram(g.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        std::fprintf(stderr, "ui: interface shader failed to link\n");
+        g.failed = true;
+        return false;
+    }
+    g.screenLocation = glGetUniformLocation(g.program, "uScreen");
+    glUseProgram(g.program);
+    glUniform1i(glGetUniformLocation(g.program, "uDistance"), 0);
+    glUniform1i(glGetUniformLocation(g.program, "uIcons"), 1);
+
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    const GLsizei stride = sizeof(UiVertex);
+    auto attribute = [&](GLuint index, GLint count, GLenum type, GLboolean normalized, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, type, normalized, stride, reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, position));
+    attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, uv));
+    attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, local));
+    attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, halfSize));
+    attribute(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, color));
+    attribute(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UiVertex, outlineColor));
+    attribute(6, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, params));
+    attribute(7, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, fill));
+    attribute(8, 4, GL_FLOAT, GL_FALSE, offsetof(UiVertex, clip));
+    glBindVertexArray(0);
+
+    for (GLuint* tex : {&g.distanceTexture, &g.iconTexture}) {
+        glGenTextures(1, tex);
+        glBindTexture(GL_TEXTURE_2D, *tex);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, g.iconTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return true;
+}
+
+void UiRenderer::Draw(const FrameInfo& frame) {
+    lastDrawCalls_ = 0;
+    BuildMesh(mesh_);
+    if (mesh_.indices.empty() || frame.width <= 0 || frame.height <= 0) return;
+    if (!EnsureGpu()) return;
+    Gpu& g = *gpu_;
+
+    UiAssets& assets = UiAssets::Get();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (TextureAtlas& a = assets.distanceAtlas(); a.version() != g.distanceVersion) {
+        glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     a.pixels().data());
+        g.distanceVersion = a.version();
+    }
+    if (TextureAtlas& a = assets.iconAtlas(); a.version() != g.iconVersion) {
+        glBindTexture(GL_TEXTURE_2D, g.iconTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width(), a.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     a.pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        g.iconVersion = a.version();
+    }
+
+    glUseProgram(g.program);
+    glUniform2f(g.screenLocation, float(frame.width), float(frame.height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, g.iconTexture);
+    glActiveTexture(GL_TEXTURE0);
+
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh_.vertices.size() * sizeof(UiVertex)), mesh_.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh_.indices.size() * sizeof(uint32_t)),
+                 mesh_.indices.data(), GL_STREAM_DRAW);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    lastDrawCalls_ = 1;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void UiRenderer::ReleaseGl() {
+    if (!gpu_) return;
+    Gpu& g = *gpu_;
+    if (g.contextSerial == Renderer::ContextSerial()) {
+        if (g.program) glDeleteProgram(g.program);
+        if (g.vao) glDeleteVertexArrays(1, &g.vao);
+        for (GLuint b : {g.vbo, g.ebo})
+            if (b) glDeleteBuffers(1, &b);
+        for (GLuint t : {g.distanceTexture, g.iconTexture})
+            if (t) glDeleteTextures(1, &t);
+    }
+    gpu_.reset();
+}
+
+}  // namespace hm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/RenderPass.h"
+#include "engine/ui/UiMesh.h"
+
+namespace hm {
+
+// Draws the current World's interface after the 3D pass: world labels (far ones first), then
+// every canvas in order, as one batch through one shader (rounded rectangles, outlines, soft
+// shadows, radial fills, distance-field text and shapes, colour icons). Builds its mesh on
+// the CPU, so BuildMesh works headless; only Draw touches GL.
+class UiRenderer : public RenderPass {
+public:
+    static UiRenderer& Instance();
+    // Adds the renderer to the overlay passes (once).
+    static void Register();
+
+    // The quads of the current World's interface for this frame.
+    static void BuildMesh(UiMesh& mesh);
+
+    void Draw(const FrameInfo& frame) override;
+    void ReleaseGl() override;
+
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    size_t lastQuadCount() const { return mesh_.quadCount(); }
+
+private:
+    UiRenderer();
+    ~UiRenderer() override;
+    struct Gpu;
+    bool EnsureGpu();
+
+    UiMesh mesh_;
+    std::unique_ptr<Gpu> gpu_;
+    int lastDrawCalls_ = 0;
+};
+
+}  // namespace hm

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextureAtlas.h"
+#include "engine/ui/UiAssets.h"
+
+namespace hm {
+namespace {
+
+TEST(TextureAtlas, RegionsNeverOverlapAndFillUp) {
+    TextureAtlas atlas(128, 128, 1, 1);
+    std::vector<TextureAtlas::Region> regions;
+    while (auto r = atlas.Allocate(20, 14)) regions.push_back(*r);
+    EXPECT_GE(regions.size(), 30u);  // (128 / 22) × (128 / 16) = 5 × 8 at the least
+    for (size_t i = 0; i < regions.size(); ++i) {
+        const auto& a = regions[i];
+        EXPECT_GE(a.position.x, 1);
+        EXPECT_LE(a.position.x + a.size.x, 127);
+        for (size_t j = i + 1; j < regions.size(); ++j) {
+            const auto& b = regions[j];
+            const bool apart =
+                a.position.x + a.size.x < b.position.x || b.position.x + b.size.x < a.position.x ||
+                a.position.y + a.size.y < b.position.y || b.position.y + b.size.y < a.position.y;
+            EXPECT_TRUE(apart) << i << " " << j;
+        }
+    }
+    EXPECT_FALSE(atlas.Allocate(200, 10).has_value());
+    const uint64_t before = atlas.version();
+    std::vector<uint8_t> pixels(20 * 14, 255);
+    atlas.Write(regions[3], pixels.data(), 20);
+    EXPECT_GT(atlas.version(), before);
+    const auto& r = regions[3];
+    EXPECT_EQ(atlas.pixels()[size_t(r.position.y) * 128 + size_t(r.position.x)], 255);
+    EXPECT_EQ(atlas.pixels()[size_t(r.position.y - 1) * 128 + size_t(r.position.x)], 0);
+}
+
+// The game's product and currency icons come from the colour emoji font, swizzled to RGBA.
+TEST(EmojiIcons, RenderInColourIntoTheIconAtlas) {
+    UiAssets& assets = UiAssets::Get();
+    const char* icons[] = {"🌾", "🥚", "🥛", "🍞", "🪙", "💎"};
+    for (const char* name : icons) {
+        const Sprite sprite = Sprite::Icon(name);
+        const Icon* icon = assets.FindIcon(sprite.codePoint());
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_GT(icon->nativeSize.x, 60.f);
+        EXPECT_EQ(sprite.NativeSize(), icon->nativeSize);
+    }
+    // The gem is blue: in its middle, blue beats red once the channels are in RGBA order.
+    const Icon* gem = assets.FindIcon(U'💎');
+    const TextureAtlas& atlas = assets.iconAtlas();
+    long red = 0, blue = 0, opaque = 0;
+    const int x0 = int(gem->uv.x * float(atlas.width())), x1 = int(gem->uv.z * float(atlas.width()));
+    const int y0 = int(gem->uv.y * float(atlas.height())), y1 = int(gem->uv.w * float(atlas.height()));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &atlas.pixels()[(size_t(y) * size_t(atlas.width()) + size_t(x)) * 4];
+            if (p[3] < 200) continue;
+            ++opaque;
+            red += p[0];
+            blue += p[2];
+            EXPECT_LE(p[0], p[3]);  // premultiplied: no channel above alpha
+        }
+    EXPECT_GT(opaque, (x1 - x0) * (y1 - y0) / 5);
+    EXPECT_GT(blue, red);
+    EXPECT_EQ(assets.FindIcon(U'A'), nullptr);
+}
+
+TEST(ShapeSprites, DistanceFieldsAreInsideAtTheCentre) {
+    UiAssets& assets = UiAssets::Get();
+    const TextureAtlas& atlas = assets.distanceAtlas();
+    for (SpriteShape shape :
+         {SpriteShape::Star, SpriteShape::Heart, SpriteShape::Plus, SpriteShape::Triangle}) {
+        const glm::vec4 uv = assets.shapes().Uv(shape);
+        ASSERT_GT(uv.z, uv.x);
+        auto at = [&](float u, float v) {
+            const int x = int((uv.x + (uv.z - uv.x) * u) * float(atlas.width()));
+            const int y = int((uv.y + (uv.w - uv.y) * v) * float(atlas.height()));
+            return atlas.pixels()[size_t(y) * size_t(atlas.width()) + size_t(x)];
+        };
+        EXPECT_GT(at(0.5f, 0.5f), 128) << int(shape);
+        EXPECT_LT(at(0.02f, 0.02f), 128) << int(shape);
+    }
+    EXPECT_EQ(assets.shapes().Uv(SpriteShape::Circle), glm::vec4(0.f));
+}
+
+}  // namespace
+}  // namespace hm
