@@ -26,8 +26,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    // An inactive component cannot run routines: they would never be resumed.
-    if (!live_) return RoutineHandle();
+    // A disabled or inactive component cannot run routines: they would never be resumed. Awake
+    // may start them (the component is about to go live).
+    if (destroyed_ || !enabled_ || !gameObject_->activeInHierarchy()) return RoutineHandle();
     return World::Current().routines().Start(this, std::move(routine));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/time/Scheduler.h"
 
 namespace hm {
 
@@ -82,6 +83,7 @@ void GameObject::RefreshActiveInHierarchy() {
             world.DeactivateComponent(c);
         if (activeInHierarchy_ != now) return;  // a callback flipped us back; that call finished the job
     }
+    if (!now) world.scheduler().OnOwnerDisabled(this);
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
 }
 

@@ -33,12 +33,16 @@ World::World()
 }
 
 World::~World() {
+    // Components reach their World through Current() while they are torn down, even when a
+    // newer World was made first (a test replacing its world).
+    World* newer = current_ == this ? nullptr : current_;
+    current_ = this;
     DestroyAllScenes();
     systems_.clear();
     tweens_.reset();
     scheduler_.reset();
     routines_.reset();
-    if (current_ == this) current_ = nullptr;
+    current_ = newer;
 }
 
 World& World::Current() { return *current_; }
@@ -231,6 +235,7 @@ void World::DeactivateComponent(Component* c) {
     }
     c->OnDisable();
     routines_->StopAll(c);
+    scheduler_->OnOwnerDisabled(c);
 }
 
 void World::DestroyComponentNow(Component* c) {

@@ -103,6 +103,11 @@ bool Scheduler::OwnerOk(const Entry& e) const {
     return static_cast<const GameObject*>(o)->activeInHierarchy();
 }
 
+void Scheduler::OnOwnerDisabled(const Object* owner) {
+    for (Entry& e : entries_)
+        if (!e.dead && e.binding == TimerBinding::EnabledState && e.owner.Get() == owner) e.dead = true;
+}
+
 void Scheduler::Tick() {
     const double scaled = Time::deltaTime();
     const double unscaled = Time::unscaledDeltaTime();

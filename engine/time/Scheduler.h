@@ -39,6 +39,9 @@ public:
     bool IsActive(const TimerHandle& handle) const;
 
     void Tick();
+    // Ends the timers bound to this owner's enabled state at once, so one switched off and on
+    // again within a frame does not keep its old timer.
+    void OnOwnerDisabled(const Object* owner);
     // Delayed calls and timers still waiting to fire.
     size_t pendingCount() const;
 

@@ -243,3 +243,58 @@ TEST_F(LifecycleTest, DeactivationStopsRoutinesForGood) {
 
 }  // namespace
 }  // namespace hm
+
+namespace hm {
+namespace {
+
+class AwakeStarter : public Component {
+public:
+    void Awake() override { StartCoroutine(Count()); }
+    Routine Count() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    int ticks = 0;
+};
+
+class LifecycleRoutineTest : public test::WorldTest {};
+
+TEST_F(LifecycleRoutineTest, RoutineStartedInAwakeRuns) {
+    auto* c = GameObject::Create("a")->AddComponent<AwakeStarter>();
+    Step(3);
+    EXPECT_GE(c->ticks, 3);
+}
+
+TEST_F(LifecycleRoutineTest, ReplacingTheWorldTearsTheOldOneDownInItsOwnContext) {
+    GameObject::Create("old")->AddComponent<AwakeStarter>();
+    Step(2);
+    world = std::make_unique<World>();
+    EXPECT_EQ(GameObject::Find("old"), nullptr);
+    Step(2);
+}
+
+}  // namespace
+}  // namespace hm
+
+#include "engine/time/Timer.h"
+
+namespace hm {
+namespace {
+
+TEST_F(LifecycleRoutineTest, EnabledStateTimerEndsEvenWhenReenabledInTheSameFrame) {
+    GameObject* go = GameObject::Create("pooled");
+    int fired = 0;
+    Timer::Interval(0.1f, go, [&] { ++fired; }, TimerOptions{false, TimerBinding::EnabledState});
+    RunFor(0.5f);
+    const int before = fired;
+    EXPECT_GT(before, 2);
+    go->SetActive(false);
+    go->SetActive(true);
+    RunFor(0.5f);
+    EXPECT_EQ(fired, before);
+}
+
+}  // namespace
+}  // namespace hm
