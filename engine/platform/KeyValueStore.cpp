@@ -141,6 +141,9 @@ int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& messa
     if (rc == SQLITE_OK) {
         path_ = file;
     } else {
+        // Closing would otherwise checkpoint and delete the journal, whose frames belong to the
+        // file that could not be read.
+        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         Close();
     }
     return rc;
