@@ -1,0 +1,55 @@
+#include "game/core/GameBootstrap.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/WallClock.h"
+#include "game/core/SavedStateSystem.h"
+#include "game/core/data/GameDataLoader.h"
+#include "game/prefabs/CoreScenes.h"
+
+namespace hm {
+
+namespace {
+
+GameOptions& Installed() {
+    static GameOptions options;
+    return options;
+}
+
+std::unique_ptr<KeyValueStore> OpenStore(const GameOptions& options) {
+    if (options.memoryStore) return KeyValueStore::OpenInMemory();
+    // Without a usable folder the store still opens, in memory, and says so.
+    const auto dir = DataDir::Prepare(options.dataDir);
+    return dir ? KeyValueStore::Open(*dir) : KeyValueStore::OpenInMemory();
+}
+
+}  // namespace
+
+const GameOptions& InstalledGameOptions() {
+    return Installed();
+}
+
+bool InstallGame(World& world, const GameOptions& options, std::ostream& errors) {
+    GameDataLoad load = LoadGameData(options.contentDir);
+    if (!load.ok()) {
+        for (const std::string& e : load.errors) errors << e << '\n';
+        return false;
+    }
+    Installed() = options;
+    WallClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    world.AddSystem<SavedStateSystem>(OpenStore(options));
+
+    auto tables = std::make_shared<const GameData>(std::move(load.data));
+    world.RegisterScene(CoreScenes::kBoot, "Boot", [tables](Scene& s) { CoreScenes::BuildBoot(s, tables); });
+    world.RegisterScene(CoreScenes::kFarm, "Farm", [](Scene& s) { CoreScenes::BuildFarm(s); });
+    world.RegisterScene(CoreScenes::kDecorRoom, "DecorRoom", [](Scene& s) { CoreScenes::BuildDecorRoom(s); });
+    world.LoadSceneAsync(CoreScenes::kBoot);
+    return true;
+}
+
+}  // namespace hm
