@@ -30,7 +30,7 @@ public:
             return 0;
         };
         if (sqlite3_exec(db, sql.c_str(), collect, &rows, &error) != SQLITE_OK) {
-            rows = {"error: " + std::string(error ? error : "?")};
+            rows = {"error: " + std::string(error ? error : sqlite3_errmsg(db))};
             sqlite3_free(error);
         }
         return rows;
