@@ -1,5 +1,6 @@
 #include "engine/platform/Json.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
