@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/hollowmead/SaveDump.h"
+#include "engine/app/App.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDir.h"
+#include "game/core/GameBootstrap.h"
+#include "game/core/GameCommandLine.h"
+#include "game/core/data/GameDataLoader.h"
+
+int main(int argc, char** argv) {
+    hm::GameCommandLine cl;
+    std::string error;
+    if (!hm::GameCommandLine::Parse(argc, argv, cl, &error)) {
+        std::cerr << "hollowmead: " << error << "\n(hollowmead --help lists the options)\n";
+        return 2;
+    }
+    if (cl.help) {
+        std::cout << hm::GameCommandLine::Usage();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "hollowmead " HM_VERSION "\n";
+        return 0;
+    }
+    if (cl.checkContent) return hm::CheckContent(cl.game.contentDir, std::cout);
+
+    int code = 0;
+    {
+        auto world = std::make_unique<hm::World>();
+        if (!hm::InstallGame(*world, cl.game, std::cerr)) {
+            std::cerr << "hollowmead: the content in " << cl.game.contentDir << " cannot be played\n";
+            return 1;
+        }
+        // Runs until the window closes or the run's limit; either way through the quit path.
+        code = hm::App::Run(*world, cl.app);
+    }  // the World closes the store, which syncs it
+    if (cl.dumpSave && !DumpSave(hm::DataDir::Resolve(cl.game.dataDir) / "save.db", std::cout))
+        code = code ? code : 1;
+    return code;
+}

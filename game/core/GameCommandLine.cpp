@@ -1,0 +1,66 @@
+#include "game/core/GameCommandLine.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace hm {
+
+bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& out, std::string* error) {
+    std::vector<std::string> rest;
+    if (!AppOptions::Parse(argc, argv, out.app, &rest, error)) return false;
+    auto fail = [&](std::string message) {
+        if (error) *error = std::move(message);
+        return false;
+    };
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string_view arg = rest[i];
+        // An option's value is the next argument, unless that is itself an option.
+        const bool hasValue = i + 1 < rest.size() && !rest[i + 1].empty() && rest[i + 1].rfind("--", 0) != 0;
+        if (arg == "--data-dir") {
+            if (!hasValue) return fail("--data-dir needs a folder");
+            out.game.dataDir = rest[++i];
+        } else if (arg == "--content-dir") {
+            if (!hasValue) return fail("--content-dir needs a folder");
+            out.game.contentDir = rest[++i];
+        } else if (arg == "--clock-offset") {
+            long long seconds = 0;
+            const std::string_view v = hasValue ? std::string_view(rest[i + 1]) : std::string_view();
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
+            if (!hasValue || ec != std::errc() || end != v.data() + v.size())
+                return fail("--clock-offset needs a whole number of seconds, for example 3600 or -86400");
+            out.game.clockOffsetSeconds = seconds;
+            ++i;
+        } else if (arg == "--lang") {
+            if (!hasValue || (rest[i + 1] != "en" && rest[i + 1] != "vi"))
+                return fail("--lang needs en or vi");
+            out.game.lang = rest[++i];
+        } else if (arg == "--check-content") {
+            out.checkContent = true;
+        } else if (arg == "--dump-save") {
+            out.dumpSave = true;
+        } else if (arg == "--version") {
+            out.version = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else {
+            return fail("unknown option " + std::string(arg));
+        }
+    }
+    return true;
+}
+
+std::string GameCommandLine::Usage() {
+    return std::string("usage: hollowmead [options]\n") + AppOptions::Usage() +
+           "  --data-dir DIR       where save.db lives (default $XDG_DATA_HOME/hollowmead or\n"
+           "                       ~/.local/share/hollowmead)\n"
+           "  --content-dir DIR    the data tables and scenes (default: content/ of this checkout)\n"
+           "  --clock-offset S     shift the wall clock by S seconds\n"
+           "  --lang en|vi         interface language (default: from the system locale)\n"
+           "  --check-content      validate the data tables and exit (0 ok, 1 with messages)\n"
+           "  --dump-save          print the saved state when the run ends\n"
+           "  --version            print the version and exit\n"
+           "  --help               print this and exit\n";
+}
+
+}  // namespace hm

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/app/AppOptions.h"
+#include "game/core/GameBootstrap.h"
+
+namespace hm {
+
+// The hollowmead command line: the main loop's options (AppOptions) and the game's own.
+struct GameCommandLine {
+    AppOptions app;
+    GameOptions game;
+    bool checkContent = false;
+    bool dumpSave = false;  // print the saved state once the run has ended
+    bool version = false;
+    bool help = false;
+
+    // False with a message naming the option for an unknown option or a missing or bad value.
+    static bool Parse(int argc, const char* const* argv, GameCommandLine& out, std::string* error);
+    static std::string Usage();
+};
+
+}  // namespace hm

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/GameCommandLine.h"
+
+using namespace hm;
+
+namespace {
+
+bool Parse(std::vector<const char*> args, GameCommandLine& out, std::string* error) {
+    args.insert(args.begin(), "hollowmead");
+    return GameCommandLine::Parse(int(args.size()), args.data(), out, error);
+}
+
+TEST(GameCommandLineTest, EngineAndGameOptionsTogether) {
+    GameCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--data-dir", "/tmp/save", "--seconds", "10", "--content-dir", "c",
+                       "--clock-offset", "-86400", "--lang", "vi", "--dump-save", "--frames", "5"},
+                      cl, &error))
+        << error;
+    EXPECT_TRUE(cl.app.headless);
+    EXPECT_EQ(cl.app.seconds, 10.f);
+    EXPECT_EQ(cl.app.frames, 5);
+    EXPECT_EQ(cl.game.dataDir, "/tmp/save");
+    EXPECT_EQ(cl.game.contentDir, "c");
+    EXPECT_EQ(cl.game.clockOffsetSeconds, -86400);
+    EXPECT_EQ(cl.game.lang, "vi");
+    EXPECT_TRUE(cl.dumpSave);
+    EXPECT_FALSE(cl.checkContent);
+}
+
+TEST(GameCommandLineTest, DefaultsWithoutOptions) {
+    GameCommandLine cl;
+    ASSERT_TRUE(Parse({}, cl, nullptr));
+    EXPECT_FALSE(cl.app.headless);
+    EXPECT_EQ(cl.game.contentDir, HM_CONTENT_DIR);
+    EXPECT_EQ(cl.game.dataDir, "");
+    EXPECT_EQ(cl.game.clockOffsetSeconds, 0);
+}
+
+TEST(GameCommandLineTest, BadCommandLinesNameTheOption) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir", "--headless"}, "--data-dir"},
+        {{"--content-dir", ""}, "--content-dir"},
+        {{"--clock-offset", "soon"}, "--clock-offset"},
+        {{"--clock-offset", "1.5"}, "--clock-offset"},
+        {{"--lang", "fr"}, "--lang"},
+        {{"--lang"}, "--lang"},
+        {{"--seconds", "x"}, "--seconds"},
+    };
+    for (const auto& [args, option] : cases) {
+        GameCommandLine cl;
+        std::string error;
+        EXPECT_FALSE(Parse(args, cl, &error)) << option;
+        EXPECT_NE(error.find(option), std::string::npos) << error;
+    }
+}
+
+TEST(GameCommandLineTest, UsageListsEveryOption) {
+    const std::string usage = GameCommandLine::Usage();
+    for (const char* option :
+         {"--headless", "--screenshot", "--size", "--seconds", "--frames", "--data-dir", "--content-dir",
+          "--clock-offset", "--lang", "--check-content", "--dump-save", "--version", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
