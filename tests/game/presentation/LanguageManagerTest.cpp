@@ -286,6 +286,12 @@ TEST_F(LanguageManagerTest, FontsAndStyleFollowTheLanguage) {
     EXPECT_FALSE(plain->text->bold);
     EXPECT_EQ(outlined->text->font, &englishOutline);
     EXPECT_FALSE(outlined->text->bold);
+
+    // A saved id beyond the two languages reads as Vietnamese, as the texts do, never past the lists.
+    PlayerPrefSave::SetIdLanguage(7);
+    plain->ChangeFont();
+    EXPECT_EQ(plain->text->font, &vietnameseFont);
+    EXPECT_TRUE(plain->text->bold);
 }
 
 // Out of the box both languages use the interface's default font, DejaVu Sans, which has every
