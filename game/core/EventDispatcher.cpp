@@ -6,13 +6,13 @@
 
 namespace hm::Observer {
 
+EventDispatcher::EventDispatcher() {
+    if (!s_instance) s_instance = this;
+}
+
 EventDispatcher* EventDispatcher::Instance() {
     if (EventDispatcher* live = s_instance.Get()) return live;
-    GameObject* go = GameObject::Create(kObjectName);
-    EventDispatcher* bus = go->AddComponent<EventDispatcher>();
-    // Kept at once: inside a scene build its Awake comes later, and must then find itself here.
-    s_instance = bus;
-    return bus;
+    return GameObject::Create(kObjectName)->AddComponent<EventDispatcher>();
 }
 
 bool EventDispatcher::HasInstance() {

@@ -21,6 +21,10 @@ class EventDispatcher : public Component {
 public:
     static constexpr const char* kObjectName = "Singleton - EventDispatcher";
 
+    // The first bus made becomes the instance at once, before its Awake (a scene's objects wake
+    // only once the whole scene is built).
+    EventDispatcher();
+
     // The live bus; when there is none, a new object holding one is made in the current scene.
     static EventDispatcher* Instance();
     static bool HasInstance();

@@ -102,15 +102,32 @@ protected:
     Witness* witness = nullptr;
 };
 
+// Subscribed before the game exists, so it sees the boot scene's first change too.
+struct EarlySubscriber {
+    std::vector<std::tuple<GameState, GameState, float>> states;
+    void OnState(GameState current, GameState last, Object*) {
+        states.emplace_back(current, last, Time::time());
+    }
+    GameStateManager::StateDelegate Handler() {
+        return GameStateManager::StateDelegate::Bind<&EarlySubscriber::OnState>(this);
+    }
+};
+
 TEST_F(BootTest, FromBootScreenToFarmInTwoSeconds) {
+    EarlySubscriber early;
+    GameStateManager::OnStateChanged.Add(early.Handler());
     Start();
     ASSERT_TRUE(RunUntilLoaded(CoreScenes::kFarm, 3.f));
+    GameStateManager::OnStateChanged.Remove(early.Handler());
     EXPECT_LE(Time::time(), 2.1f);
     EXPECT_GE(Time::time(), 2.f);
-    ASSERT_EQ(witness->states.size(), 1u);  // LoadMain came before the witness existed
-    EXPECT_EQ(std::get<0>(witness->states[0]), GameState::SceneFarm);
-    EXPECT_EQ(std::get<1>(witness->states[0]), GameState::LoadMain);
-    EXPECT_EQ(GameStateManager::LastState(), GameState::LoadMain);
+    using S = GameState;
+    ASSERT_EQ(early.states.size(), 2u);
+    EXPECT_EQ(std::get<0>(early.states[0]), S::LoadMain);
+    EXPECT_EQ(std::get<1>(early.states[0]), S::None);
+    EXPECT_EQ(std::get<0>(early.states[1]), S::SceneFarm);
+    EXPECT_EQ(std::get<1>(early.states[1]), S::LoadMain);
+    EXPECT_NEAR(std::get<2>(early.states[1]) - std::get<2>(early.states[0]), 2.f, 1.5f / 60.f);
     ASSERT_TRUE(GameManager::instance);
     EXPECT_EQ(GameManager::instance->gameObject()->scene(), Loaded(CoreScenes::kFarm));
 }
