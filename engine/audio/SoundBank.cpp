@@ -262,26 +262,13 @@ AudioClip HenCluckCall(int sr) {
     return s.ToClipNormalized("hen call", 0.6f);
 }
 
-AudioClip HenCluckPair(int sr) {
+// A cow: a buzzy low voice whose mouth opens from "mm" to "oo". The dairy pen picks one of
+// three at random, so they differ in length and pitch.
+AudioClip CowMoo(int sr, float duration, float freq, float freqEnd, const char* name) {
     Synth s(sr);
-    Cluck(s, 0.f, 520.f, 0.06f, 0.8f);
-    Cluck(s, 0.11f, 500.f, 0.07f, 0.7f);
-    return s.ToClipNormalized("hen pair", 0.6f);
-}
-
-AudioClip HenMurmur(int sr) {
-    Synth s(sr);
-    const float pitches[] = {600.f, 560.f, 640.f, 540.f, 500.f};
-    for (int i = 0; i < 5; ++i) Cluck(s, 0.07f * float(i), pitches[i], 0.04f, 0.6f - 0.06f * float(i));
-    return s.ToClipNormalized("hen murmur", 0.55f);
-}
-
-// A cow: a buzzy low voice whose mouth opens from "mm" to "oo".
-AudioClip CowMoo(int sr) {
-    Synth s(sr);
-    Tone voice{.duration = 1.1f,
-               .freq = 118.f,
-               .freqEnd = 98.f,
+    Tone voice{.duration = duration,
+               .freq = freq,
+               .freqEnd = freqEnd,
                .amp = 0.8f,
                .env = {0.15f, 0.2f, 0.85f, 0.35f},
                .partials = Reed(14),
@@ -292,7 +279,7 @@ AudioClip CowMoo(int sr) {
     voice.amp = 0.25f;
     voice.filter = {FilterType::Bandpass, 700.f, 0.f, 3.f};
     s.Add(voice);
-    return s.ToClipNormalized("cow moo", 0.7f);
+    return s.ToClipNormalized(name, 0.7f);
 }
 
 // A product flying to storage: a short whoosh that lands with a pop.
@@ -431,13 +418,13 @@ AudioClip SynthesizeEffect(int index, int sr) {
         case 14:
             return Watering(sr);
         case 15:
-            return HenCluckCall(sr);
+            return CowMoo(sr, 1.1f, 118.f, 98.f, "cow moo");
         case 16:
-            return HenCluckPair(sr);
+            return CowMoo(sr, 0.8f, 132.f, 112.f, "short moo");
         case 17:
-            return HenMurmur(sr);
+            return CowMoo(sr, 1.4f, 104.f, 90.f, "long moo");
         case 19:
-            return CowMoo(sr);
+            return HenCluckCall(sr);
         case 20:
             return FlyToStorage(sr);
         case 21:
