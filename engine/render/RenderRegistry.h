@@ -10,6 +10,7 @@ class Light;
 class MeshRenderer;
 class SpriteRenderer;
 class ParticleSystem;
+class VirtualCamera;
 
 // The drawable components that are live right now, kept by their OnEnable / OnDisable so the
 // renderer never walks the scene tree. Holds no GL state; headless runs fill it too.
@@ -22,6 +23,7 @@ public:
     std::vector<MeshRenderer*> meshRenderers;
     std::vector<SpriteRenderer*> sprites;
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<VirtualCamera*> virtualCameras;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

@@ -1,28 +1,261 @@
 #include "engine/render/Renderer.h"
 
-#include <stb/stb_image_write.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include <stb/stb_image_write.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPassList.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace hm {
 namespace {
+
 Renderer* current = nullptr;
 uint64_t contextSerial = 0;
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 tint;
+};
+static_assert(sizeof(Instance) == 80);
+
+constexpr GLuint kInstanceAttrib = 4;
+
+glm::vec3 Linear(const glm::vec3& c) {
+    return c * c;
+}
+
+void BindInstances(GLuint vbo, size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    size_t base = firstInstance * sizeof(Instance);
+    for (GLuint i = 0; i < 5; ++i)
+        glVertexAttribPointer(kInstanceAttrib + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<const void*>(base + i * sizeof(glm::vec4)));
+}
+
+void EnableInstanceAttribs() {
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(kInstanceAttrib + i);
+        glVertexAttribDivisor(kInstanceAttrib + i, 1);
+    }
+}
+
+// Uploads a mesh into the current context if it is new there or changed since.
+bool Prepare(const Mesh& mesh) {
+    if (mesh.indices.empty() || mesh.vertices.empty()) return false;
+    Mesh::Gpu& g = mesh.gpu;
+    bool fresh = g.serial != contextSerial;
+    if (fresh) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        EnableInstanceAttribs();
+        g.serial = contextSerial;
+    } else {
+        glBindVertexArray(g.vao);
+    }
+    if (fresh || g.version != mesh.version()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        g.version = mesh.version();
+        g.indexCount = int(mesh.indices.size());
+    }
+    return true;
+}
+
+GLuint Prepare(const Texture& tex) {
+    Texture::Gpu& g = tex.gpu;
+    bool fresh = g.serial != contextSerial;
+    if (fresh) {
+        glGenTextures(1, &g.name);
+        g.serial = contextSerial;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.name);
+    if (fresh || g.version != tex.version()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width(), tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     tex.pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        g.version = tex.version();
+    }
+    return g.name;
+}
+
 }  // namespace
+
+struct Renderer::Batch {
+    const Mesh* mesh;
+    const Material* material;
+    bool castShadows, receiveShadows;
+    int first, count;
+};
+
+struct Renderer::Sun {
+    glm::vec3 direction;  // the way the light travels
+    glm::vec3 color;      // linear
+    bool shadows;
+    float shadowStrength;
+};
 
 struct Renderer::Impl {
     bool isEs = false;
+    ShaderProgram lit, depth, sprite;
+    struct {
+        int viewProj, lightViewProj, normalOffset, color, emission, unlit, receiveShadows, hasTexture,
+            texture, shadowMap, lightDir, lightColor, shadowStrength, shadowRadius, ambientSky, ambientGround,
+            cameraPos, fogColor, fog;
+    } u{};
+    int depthLightViewProj = -1;
+    struct {
+        int viewProj, shape, texture, cameraPos, fogColor, fog;
+    } su{};
+
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    GLuint meshInstances = 0, spriteInstances = 0;
+    GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+    Material defaultMaterial;
+
+    // One mesh instance to draw; sorted so equal meshes and materials sit together.
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        bool castShadows, receiveShadows;
+        Instance instance;
+    };
+    struct SpriteDraw {
+        int shape;
+        const Texture* texture;
+        bool additive;
+        int first, count;
+        float depth;
+        int order;
+    };
+    struct Transparent {
+        float depth;
+        int order;
+        bool sprite;
+        int index;  // into transparentBatches or spriteDraws
+    };
+    std::vector<Item> items;
+    std::vector<Instance> instances;
+    std::vector<Batch> opaque, transparentBatches;
+    std::vector<Instance> spriteData;
+    std::vector<SpriteDraw> spriteDraws;
+    std::vector<Transparent> transparent;
+    std::vector<std::pair<float, int>> particleOrder;
+
+    glm::mat4 lightViewProj{1.f};
+    float normalOffset = 0.f;
+    bool shadowsOn = false;
 };
 
 Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
-    impl_->isEs = isEs;
+    DriverAllocations driver;
+    Impl& m = *impl_;
+    m.isEs = isEs;
     ++contextSerial;
     current = this;
+
+    std::string error;
+    if (!m.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, isEs, &error) ||
+        !m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error) ||
+        !m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error))
+        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+
+    const ShaderProgram& L = m.lit;
+    m.u = {L.Uniform("uViewProj"),
+           L.Uniform("uLightViewProj"),
+           L.Uniform("uNormalOffset"),
+           L.Uniform("uColor"),
+           L.Uniform("uEmission"),
+           L.Uniform("uUnlit"),
+           L.Uniform("uReceiveShadows"),
+           L.Uniform("uHasTexture"),
+           L.Uniform("uTexture"),
+           L.Uniform("uShadowMap"),
+           L.Uniform("uLightDir"),
+           L.Uniform("uLightColor"),
+           L.Uniform("uShadowStrength"),
+           L.Uniform("uShadowRadius"),
+           L.Uniform("uAmbientSky"),
+           L.Uniform("uAmbientGround"),
+           L.Uniform("uCameraPos"),
+           L.Uniform("uFogColor"),
+           L.Uniform("uFog")};
+    m.depthLightViewProj = m.depth.Uniform("uLightViewProj");
+    const ShaderProgram& S = m.sprite;
+    m.su = {S.Uniform("uViewProj"),  S.Uniform("uShape"),    S.Uniform("uTexture"),
+            S.Uniform("uCameraPos"), S.Uniform("uFogColor"), S.Uniform("uFog")};
+
+    glGenBuffers(1, &m.meshInstances);
+    glGenBuffers(1, &m.spriteInstances);
+    const float quad[] = {-0.5f, -0.5f, 0.f, 0.5f, -0.5f, 0.f, 0.5f, 0.5f, 0.f, -0.5f, 0.5f, 0.f};
+    const uint16_t quadIdx[] = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &m.quadVao);
+    glGenBuffers(1, &m.quadVbo);
+    glGenBuffers(1, &m.quadIbo);
+    glBindVertexArray(m.quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIdx), quadIdx, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    EnableInstanceAttribs();
+    glBindVertexArray(0);
 }
 
 Renderer::~Renderer() {
     for (auto& e : RenderPassList::Entries()) e.pass->ReleaseGl();
+    Impl& m = *impl_;
+    glDeleteFramebuffers(1, &m.shadowFbo);
+    glDeleteTextures(1, &m.shadowTex);
+    glDeleteBuffers(1, &m.meshInstances);
+    glDeleteBuffers(1, &m.spriteInstances);
+    glDeleteVertexArrays(1, &m.quadVao);
+    glDeleteBuffers(1, &m.quadVbo);
+    glDeleteBuffers(1, &m.quadIbo);
     if (current == this) current = nullptr;
 }
 
@@ -33,31 +266,423 @@ uint64_t Renderer::ContextSerial() {
     return contextSerial;
 }
 
+namespace {
+
+// An orthographic light view around the part of the camera's frustum that shows shadows, its
+// centre snapped to whole texels so the shadows do not crawl as the camera moves.
+glm::mat4 FitShadow(const Camera& cam, const glm::vec3& dir, int size, float* texelWorld) {
+    const RenderSettings& rs = RenderSettings::Get();
+    float nearD = cam.nearClipPlane,
+          farD = std::max(nearD + 0.1f, std::min(cam.farClipPlane, rs.shadowDistance));
+    glm::vec3 corners[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (float y : {0.f, 1.f})
+            for (float x : {0.f, 1.f}) corners[k++] = cam.ViewportToWorldPoint({x, y, d});
+    glm::vec3 centre(0.f);
+    for (auto& c : corners) centre += c / 8.f;
+    float radius = 0.f;
+    for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius * 4.f) / 4.f;
+    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    glm::mat4 rot = glm::lookAtLH(glm::vec3(0.f), dir, up);
+    glm::vec3 c = glm::vec3(rot * glm::vec4(centre, 1.f));
+    float texel = 2.f * radius / float(size);
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    // Reach back far enough for casters outside the view (a tall roof behind the camera).
+    float back = radius + 60.f;
+    glm::mat4 view = glm::translate(glm::mat4(1.f), -glm::vec3(c.x, c.y, c.z - back)) * rot;
+    glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, back + radius);
+    *texelWorld = texel;
+    return proj * view;
+}
+
+glm::mat4 SpriteMatrix(const SpriteRenderer& s, const glm::vec3& camRight, const glm::vec3& camUp) {
+    const Transform* t = s.transform();
+    glm::mat4 world = t->localToWorldMatrix();
+    switch (s.facing) {
+        case SpriteRenderer::Facing::Up:
+            return world * glm::mat4(glm::vec4(s.size.x, 0, 0, 0), glm::vec4(0, 0, s.size.y, 0),
+                                     glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 0, 1));
+        case SpriteRenderer::Facing::Forward:
+            return world * glm::scale(glm::mat4(1.f), glm::vec3(s.size, 1.f));
+        case SpriteRenderer::Facing::Billboard: {
+            glm::vec3 scale = t->lossyScale();
+            glm::vec3 forward = glm::cross(camRight, camUp);
+            return glm::mat4(glm::vec4(camRight * s.size.x * scale.x, 0.f),
+                             glm::vec4(camUp * s.size.y * scale.y, 0.f), glm::vec4(forward, 0.f),
+                             glm::vec4(t->position(), 1.f));
+        }
+    }
+    return world;
+}
+
+}  // namespace
+
 void Renderer::Render(const FrameInfo& frame) {
+    DriverAllocations driver;
+    Impl& m = *impl_;
+    stats_ = {};
+    Screen::Set(frame.width, frame.height, frame.dpiScale);
+    RenderRegistry& reg = RenderRegistry::Get();
+    const RenderSettings& rs = RenderSettings::Get();
+
+    std::vector<Camera*> cameras = reg.cameras;
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
-    glClearColor(0.62f, 0.80f, 0.93f, 1.f);
+    glDisable(GL_SCISSOR_TEST);
+    glm::vec4 bg = cameras.empty() ? glm::vec4(0.62f, 0.80f, 0.93f, 1.f) : cameras.front()->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!cameras.empty()) {
+        // Gather every mesh instance of the frame once; all cameras and the shadow pass share it.
+        m.items.clear();
+        for (MeshRenderer* r : reg.meshRenderers) {
+            if (!r->mesh) continue;
+            const Material* mat = r->material ? r->material.get() : &m.defaultMaterial;
+            m.items.push_back({r->mesh.get(),
+                               mat,
+                               r->castShadows,
+                               r->receiveShadows,
+                               {r->transform()->localToWorldMatrix(), glm::vec4(1.f)}});
+            ++stats_.objects;
+        }
+        for (ParticleSystem* ps : reg.particleSystems) {
+            if (ps->renderer.mode != ParticleSystem::RendererModule::Mode::Mesh || !ps->renderer.mesh)
+                continue;
+            glm::mat4 toWorld = ps->SimulationToWorld();
+            const Material* mat = ps->renderer.material ? ps->renderer.material.get() : &m.defaultMaterial;
+            for (const Particle& p : ps->particles()) {
+                // Each particle tumbles about its own axis, picked from its seed.
+                uint32_t s = p.randomSeed;
+                glm::vec3 axis(float(s & 1023u) - 511.5f, float((s >> 10) & 1023u) - 511.5f,
+                               float((s >> 20) & 1023u) - 511.5f);
+                glm::mat4 model =
+                    glm::translate(toWorld, p.position) *
+                    glm::rotate(glm::mat4(1.f), glm::radians(p.rotation), glm::normalize(axis)) *
+                    glm::scale(glm::mat4(1.f), glm::vec3(ps->CurrentSize(p)));
+                m.items.push_back({ps->renderer.mesh.get(), mat, false, true, {model, ps->CurrentColor(p)}});
+                ++stats_.particles;
+            }
+        }
+        std::stable_sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {
+            if (a.material->transparent != b.material->transparent) return b.material->transparent;
+            if (a.material != b.material) return a.material < b.material;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
+            return a.receiveShadows < b.receiveShadows;
+        });
+        m.instances.clear();
+        m.opaque.clear();
+        m.transparentBatches.clear();
+        for (const Impl::Item& it : m.items) {
+            int index = int(m.instances.size());
+            m.instances.push_back(it.instance);
+            if (it.material->transparent) {
+                m.transparentBatches.push_back(
+                    {it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+                continue;
+            }
+            if (!m.opaque.empty()) {
+                Batch& b = m.opaque.back();
+                if (b.mesh == it.mesh && b.material == it.material && b.castShadows == it.castShadows &&
+                    b.receiveShadows == it.receiveShadows) {
+                    ++b.count;
+                    continue;
+                }
+            }
+            m.opaque.push_back({it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, m.meshInstances);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instances.size() * sizeof(Instance)), m.instances.data(),
+                     GL_STREAM_DRAW);
+
+        Sun sun{glm::normalize(Transform::EulerToQuat(rs.sunEulerDegrees) * glm::vec3(0.f, 0.f, 1.f)),
+                Linear(rs.sunColor) * rs.sunIntensity, true, 0.75f};
+        if (!reg.lights.empty()) {
+            const Light* l = reg.lights.front();
+            sun = {glm::normalize(l->transform()->forward()), Linear(l->color) * l->intensity, l->shadows,
+                   l->shadowStrength};
+        }
+        Camera* shadowCamera = Camera::main() ? Camera::main() : cameras.front();
+        m.shadowsOn = sun.shadows && rs.shadowMapSize > 0;
+        if (m.shadowsOn) RenderShadows(*shadowCamera, sun);
+        for (Camera* cam : cameras) RenderCamera(*cam, frame, sun);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glViewport(0, 0, frame.width, frame.height);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
 }
 
+void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
+    Impl& m = *impl_;
+    int size = RenderSettings::Get().shadowMapSize;
+    if (size != m.shadowSize) {
+        if (!m.shadowTex) glGenTextures(1, &m.shadowTex);
+        glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!m.shadowFbo) glGenFramebuffers(1, &m.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        m.shadowSize = size;
+    }
+    m.lightViewProj = FitShadow(cam, sun.direction, size, &m.normalOffset);
+    m.normalOffset *= 1.5f;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast, so open shapes (a plane used as a roof) still shade the ground.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    m.depth.Use();
+    glUniformMatrix4fv(m.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
+    for (const Batch& b : m.opaque) {
+        if (!b.castShadows || !Prepare(*b.mesh)) continue;
+        BindInstances(m.meshInstances, size_t(b.first));
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawMeshBatch(const Batch& b) {
+    Impl& m = *impl_;
+    if (!Prepare(*b.mesh)) return;
+    const Material& mat = *b.material;
+    if (mat.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    glUniform4fv(m.u.color, 1, glm::value_ptr(mat.color));
+    glUniform3fv(m.u.emission, 1, glm::value_ptr(mat.emission));
+    glUniform1i(m.u.unlit, mat.unlit ? 1 : 0);
+    glUniform1i(m.u.receiveShadows, b.receiveShadows && m.shadowsOn ? 1 : 0);
+    glUniform1i(m.u.hasTexture, mat.texture ? 1 : 0);
+    if (mat.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        Prepare(*mat.texture);
+        glBindVertexArray(b.mesh->gpu.vao);
+    }
+    BindInstances(m.meshInstances, size_t(b.first));
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    ++stats_.drawCalls;
+}
+
+void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun& sun) {
+    Impl& m = *impl_;
+    const RenderSettings& rs = RenderSettings::Get();
+    int x = int(std::lround(cam.rect.x * float(frame.width))),
+        y = int(std::lround(cam.rect.y * float(frame.height)));
+    int w = int(std::lround(cam.rect.z * float(frame.width))),
+        h = int(std::lround(cam.rect.w * float(frame.height)));
+    if (w <= 0 || h <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glm::mat4 viewProj = cam.viewProjectionMatrix();
+    const Transform* ct = cam.transform();
+    glm::vec3 camPos = ct->position(), camForward = ct->forward(), camRight = ct->right(), camUp = ct->up();
+    glm::vec3 fog(rs.fogStart, rs.fogEnd, rs.fogDensity);
+    glm::vec3 fogColor = Linear(rs.fogColor);
+
+    m.lit.Use();
+    glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(m.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
+    glUniform1f(m.u.normalOffset, m.normalOffset);
+    glUniform3fv(m.u.lightDir, 1, glm::value_ptr(sun.direction));
+    glUniform3fv(m.u.lightColor, 1, glm::value_ptr(sun.color));
+    glUniform1f(m.u.shadowStrength, sun.shadowStrength);
+    glUniform1f(m.u.shadowRadius, rs.shadowSoftness);
+    glm::vec3 sky = Linear(rs.ambientSky), ground = Linear(rs.ambientGround);
+    glUniform3fv(m.u.ambientSky, 1, glm::value_ptr(sky));
+    glUniform3fv(m.u.ambientGround, 1, glm::value_ptr(ground));
+    glUniform3fv(m.u.cameraPos, 1, glm::value_ptr(camPos));
+    glUniform3fv(m.u.fogColor, 1, glm::value_ptr(fogColor));
+    glUniform3fv(m.u.fog, 1, glm::value_ptr(fog));
+    glUniform1i(m.u.texture, 0);
+    glUniform1i(m.u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (const Batch& b : m.opaque) DrawMeshBatch(b);
+
+    // Sprites and billboard particles of this view, then everything see-through, far to near.
+    RenderRegistry& reg = RenderRegistry::Get();
+    m.spriteData.clear();
+    m.spriteDraws.clear();
+    m.transparent.clear();
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - camPos, camForward); };
+    for (SpriteRenderer* s : reg.sprites) {
+        int first = int(m.spriteData.size());
+        m.spriteData.push_back({SpriteMatrix(*s, camRight, camUp), s->color});
+        const Texture* tex = s->shape == SpriteShape::Texture ? s->texture.get() : nullptr;
+        float d = depthOf(s->transform()->position());
+        m.spriteDraws.push_back({int(s->shape), tex, false, first, 1, d, s->sortingOrder});
+    }
+    for (ParticleSystem* ps : reg.particleSystems) {
+        using Mode = ParticleSystem::RendererModule::Mode;
+        if (ps->renderer.mode == Mode::Mesh || ps->particles().empty()) continue;
+        glm::mat4 toWorld = ps->SimulationToWorld();
+        float scale = ps->main.simulationSpace == ParticleSystem::SimulationSpace::Local
+                          ? ps->transform()->lossyScale().x
+                          : 1.f;
+        bool flat = ps->renderer.mode == Mode::HorizontalBillboard;
+        glm::vec3 axisA = flat ? glm::vec3(1.f, 0.f, 0.f) : camRight;
+        glm::vec3 axisB = flat ? glm::vec3(0.f, 0.f, 1.f) : camUp;
+        glm::vec3 normal = flat ? glm::vec3(0.f, 1.f, 0.f) : -camForward;
+        m.particleOrder.clear();
+        const auto& parts = ps->particles();
+        for (int i = 0; i < int(parts.size()); ++i)
+            m.particleOrder.push_back(
+                {depthOf(glm::vec3(toWorld * glm::vec4(parts[size_t(i)].position, 1.f))), i});
+        if (!ps->renderer.additive)
+            std::sort(m.particleOrder.begin(), m.particleOrder.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+        int first = int(m.spriteData.size());
+        for (const auto& [d, i] : m.particleOrder) {
+            const Particle& p = parts[size_t(i)];
+            float size = ps->CurrentSize(p) * scale;
+            float r = glm::radians(p.rotation), c = std::cos(r), sn = std::sin(r);
+            glm::vec3 a = (c * axisA + sn * axisB) * size, b = (-sn * axisA + c * axisB) * size;
+            glm::vec3 pos = glm::vec3(toWorld * glm::vec4(p.position, 1.f));
+            m.spriteData.push_back(
+                {glm::mat4(glm::vec4(a, 0.f), glm::vec4(b, 0.f), glm::vec4(normal, 0.f), glm::vec4(pos, 1.f)),
+                 ps->CurrentColor(p)});
+            ++stats_.particles;
+        }
+        const Texture* tex =
+            ps->renderer.shape == SpriteShape::Texture ? ps->renderer.texture.get() : nullptr;
+        m.spriteDraws.push_back({int(ps->renderer.shape), tex, ps->renderer.additive, first,
+                                 int(parts.size()), depthOf(ps->transform()->position()), 0});
+    }
+    for (int i = 0; i < int(m.transparentBatches.size()); ++i) {
+        const Batch& b = m.transparentBatches[size_t(i)];
+        glm::vec3 centre = glm::vec3(m.instances[size_t(b.first)].model[3]);
+        m.transparent.push_back({depthOf(centre), 0, false, i});
+    }
+    for (int i = 0; i < int(m.spriteDraws.size()); ++i)
+        m.transparent.push_back({m.spriteDraws[size_t(i)].depth, m.spriteDraws[size_t(i)].order, true, i});
+    std::stable_sort(m.transparent.begin(), m.transparent.end(), [](const auto& a, const auto& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    if (m.transparent.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, m.spriteInstances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.spriteData.size() * sizeof(Instance)), m.spriteData.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    bool spriteSetUp = false;
+    const ShaderProgram* active = &m.lit;
+    for (const Impl::Transparent& t : m.transparent) {
+        if (!t.sprite) {
+            if (active != &m.lit) {
+                m.lit.Use();
+                active = &m.lit;
+            }
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            DrawMeshBatch(m.transparentBatches[size_t(t.index)]);
+            continue;
+        }
+        const Impl::SpriteDraw& d = m.spriteDraws[size_t(t.index)];
+        if (active != &m.sprite) {
+            m.sprite.Use();
+            active = &m.sprite;
+            if (!spriteSetUp) {
+                glUniformMatrix4fv(m.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                glUniform3fv(m.su.cameraPos, 1, glm::value_ptr(camPos));
+                glUniform3fv(m.su.fogColor, 1, glm::value_ptr(fogColor));
+                glUniform3fv(m.su.fog, 1, glm::value_ptr(fog));
+                glUniform1i(m.su.texture, 0);
+                spriteSetUp = true;
+            }
+            glBindVertexArray(m.quadVao);
+            glDisable(GL_CULL_FACE);
+            // Ground sprites lie on the ground: pull them forward so they win the depth test.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.f, -4.f);
+        }
+        if (d.texture == nullptr && d.shape == int(SpriteShape::Texture)) continue;
+        glUniform1i(m.su.shape, d.shape);
+        if (d.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            Prepare(*d.texture);
+            glBindVertexArray(m.quadVao);
+        }
+        if (d.additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        BindInstances(m.spriteInstances, size_t(d.first));
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, d.count);
+        ++stats_.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL rows run bottom up.
     size_t row = size_t(width) * 4;
     for (int y = 0; y < height / 2; ++y)
-        std::swap_ranges(rgba.begin() + long(y * row), rgba.begin() + long((y + 1) * row),
-                         rgba.begin() + long((height - 1 - y) * row));
+        std::swap_ranges(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
+                         rgba.begin() + long(size_t(height - 1 - y) * row));
     return rgba;
 }
 
 bool Renderer::SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
                        std::string* error) {
-    if (rgba.size() < size_t(width) * size_t(height) * 4 ||
+    if (width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4 ||
         !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
         if (error) *error = "could not write " + path;
         return false;

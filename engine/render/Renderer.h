@@ -44,6 +44,12 @@ public:
 
 private:
     struct Impl;
+    struct Batch;
+    struct Sun;
+    void RenderShadows(const Camera& camera, const Sun& sun);
+    void RenderCamera(const Camera& camera, const FrameInfo& frame, const Sun& sun);
+    void DrawMeshBatch(const Batch& batch);
+
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
 };

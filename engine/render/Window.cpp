@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Screen.h"
 
@@ -24,6 +25,7 @@ void* TryContext(SDL_Window* w, int profile, int major, int minor) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    DriverAllocations driver;
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Fail(error, "SDL video");
@@ -68,7 +70,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::RefreshSize() {
