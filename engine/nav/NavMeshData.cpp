@@ -20,6 +20,8 @@ constexpr int kMaxQueryNodes = 2048;
 constexpr int kMaxPathPolys = 256;
 constexpr int kRandomAttempts = 16;
 constexpr float kPathQueryExtents[3] = {2.f, 4.f, 2.f};
+// Footprints are cut out one cell wider: Recast keeps only cells whose centre lies outside them.
+constexpr float kFootprintGrowCells = 1.f;
 
 struct RecastDeleter {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -115,17 +117,18 @@ float GroundUnder(const NavMeshBuildInput& input, const Aabb& box) {
 }
 
 // The outline of a volume seen from above, as a convex polygon in Recast's (x, y, z) layout.
-std::vector<float> Footprint(const Shape& s) {
+std::vector<float> Footprint(const Shape& s, float grow) {
     std::vector<glm::vec2> points;
     if (s.type == ShapeType::Box) {
+        const glm::vec3 h = s.halfExtents + glm::vec3(grow);
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 p = s.center + s.axes[0] * (s.halfExtents.x * ((i & 1) ? 1.f : -1.f)) +
-                                s.axes[1] * (s.halfExtents.y * ((i & 2) ? 1.f : -1.f)) +
-                                s.axes[2] * (s.halfExtents.z * ((i & 4) ? 1.f : -1.f));
+            const glm::vec3 p = s.center + s.axes[0] * (h.x * ((i & 1) ? 1.f : -1.f)) +
+                                s.axes[1] * (h.y * ((i & 2) ? 1.f : -1.f)) +
+                                s.axes[2] * (h.z * ((i & 4) ? 1.f : -1.f));
             points.emplace_back(p.x, p.z);
         }
     } else {
-        const float r = s.radius / std::cos(glm::pi<float>() / 8.f);
+        const float r = (s.radius + grow) / std::cos(glm::pi<float>() / 8.f);
         for (const glm::vec3& end : {s.p0, s.p1})
             for (int i = 0; i < 8; ++i) {
                 const float a = glm::two_pi<float>() * float(i) / 8.f;
@@ -253,13 +256,13 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildInput& input, 
         const Aabb box = collision::Bounds(o);
         const float ground = GroundUnder(input, box);
         if (box.max.y <= ground + s.agentClimb) continue;
-        const std::vector<float> outline = Footprint(o);
+        const std::vector<float> outline = Footprint(o, s.cellSize * kFootprintGrowCells);
         if (outline.size() < 9) continue;
         rcMarkConvexPolyArea(&ctx, outline.data(), int(outline.size() / 3), box.min.y - s.agentClimb,
                              box.max.y, RC_NULL_AREA, *chf);
     }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+        !rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         error = "navigation mesh: partitioning the walkable area failed";
         return nullptr;
     }

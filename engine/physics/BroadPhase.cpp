@@ -8,8 +8,12 @@ namespace {
 // Boxes covering more cells than this are tested against everything instead.
 constexpr int kMaxCellsPerBox = 64;
 
+// Mixes both halves of the key (x in the high word, z in the low one) into the low bits.
 size_t Hash(int64_t key) {
-    return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 20);
+    uint64_t h = uint64_t(key);
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return size_t(h ^ (h >> 31));
 }
 
 }  // namespace
@@ -23,9 +27,8 @@ void BroadPhase::Clear() {
     entries_.clear();
     oversized_.clear();
     oversizedIndex_.clear();
-    if (usedCells_ > 0)
-        for (Cell& c : cells_) c.head = -1;
-    usedCells_ = 0;
+    for (int slot : used_) cells_[size_t(slot)].head = -1;
+    used_.clear();
 }
 
 int BroadPhase::CellCoord(float v) const {
@@ -33,13 +36,13 @@ int BroadPhase::CellCoord(float v) const {
 }
 
 BroadPhase::Cell& BroadPhase::Slot(int64_t key) {
-    if ((usedCells_ + 1) * 2 > int(cells_.size())) Grow();
+    if ((used_.size() + 1) * 2 > cells_.size()) Grow();
     const size_t mask = cells_.size() - 1;
     for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
         Cell& c = cells_[i];
         if (c.head < 0) {
             c.key = key;
-            ++usedCells_;
+            used_.push_back(int(i));
             return c;
         }
         if (c.key == key) return c;
@@ -59,11 +62,12 @@ void BroadPhase::Grow() {
     std::vector<Cell> old = std::move(cells_);
     cells_.assign(old.size() * 2, Cell{0, -1});
     const size_t mask = cells_.size() - 1;
-    for (const Cell& c : old) {
-        if (c.head < 0) continue;
+    for (int& slot : used_) {
+        const Cell& c = old[size_t(slot)];
         size_t i = Hash(c.key) & mask;
         while (cells_[i].head >= 0) i = (i + 1) & mask;
         cells_[i] = c;
+        slot = int(i);
     }
 }
 

@@ -49,7 +49,7 @@ private:
     std::vector<Aabb> boxes_;
     std::vector<Entry> entries_;
     std::vector<Cell> cells_;
-    int usedCells_ = 0;
+    std::vector<int> used_;  // the slots of cells_ in use
     std::vector<int> oversized_;
     std::vector<int> oversizedIndex_;  // per box: its place in oversized_, or -1
     mutable std::vector<uint32_t> stamps_;
@@ -58,8 +58,8 @@ private:
 
 template <class Fn>
 void BroadPhase::ForEachPair(Fn&& fn) const {
-    for (const Cell& cell : cells_) {
-        if (cell.head < 0) continue;
+    for (int slot : used_) {
+        const Cell& cell = cells_[size_t(slot)];
         for (int e = cell.head; e >= 0; e = entries_[size_t(e)].next) {
             const int a = entries_[size_t(e)].id;
             const Aabb& ba = boxes_[size_t(a)];

@@ -168,9 +168,22 @@ struct SatResult {
     Contact contact;
 };
 
+// Boxes turned alike (most often both unturned) are separated, if at all, along a face axis.
+bool SameOrientation(const Shape& a, const Shape& b) {
+    for (int i = 0; i < 3; ++i)
+        if (glm::dot(a.axes[i], b.axes[i]) < 1.f - 1e-6f) return false;
+    return true;
+}
+
 SatResult BoxVsBox(const Shape& a, const Shape& b, bool wantContact) {
     const glm::vec3 offset = a.center - b.center;
     SatResult result;
+    if (!wantContact && SameOrientation(a, b)) {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(glm::dot(offset, a.axes[i])) > a.halfExtents[i] + b.halfExtents[i])
+                return {true, {}};
+        return result;
+    }
     result.contact.depth = INFINITY;
     auto test = [&](glm::vec3 n, float bias) {
         const float len = glm::length(n);

@@ -145,7 +145,7 @@ TEST_F(NavMeshAgentTest, ADestinationInsideTheBuildingIsSnappedToItsEdge) {
     Step();
     ASSERT_TRUE(agent->SetDestination({-0.5f, 0, 1}));
     const glm::vec3 d = agent->destination();
-    EXPECT_FALSE(InBox(d, 0.3f));
+    EXPECT_FALSE(InBox(d, 0.3f)) << d.x << " " << d.y << " " << d.z;
     EXPECT_NEAR(d.x, -1.f - 0.4f, 0.5f) << "the nearest edge is the -x wall";
     ASSERT_TRUE(WalkUntilArrived(agent, 10.f));
     // The crowd keeps an agent its radius away from the mesh's border, where this point lies.

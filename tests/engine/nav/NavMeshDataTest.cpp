@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -71,6 +72,27 @@ TEST(NavMeshData, ObstaclesAreCutOutWithTheAgentRadius) {
     EXPECT_LT(hit.position.x, 2.f + 0.4f + 2 * 0.25f);
     // The roof is not walkable either.
     EXPECT_FALSE(mesh->SamplePosition({0, 3, 0}, 1.f, 1, hit));
+}
+
+TEST(NavMeshData, ClearanceFromWallsHoldsWhereverTheWallFallsOnTheGrid) {
+    // Walls at several offsets from the 0.25 voxel grid: the mesh keeps most of an agent radius
+    // (and never more than two) from each of them.
+    for (float offset : {0.f, 0.06f, 0.1f, 0.13f, 0.2f}) {
+        NavMeshBuildInput input = Ground();
+        input.obstacles.push_back(Shape::Box({offset, 1.5f, 0}, {1, 1.5f, 4}));
+        auto mesh = BuildOrFail(input);
+        ASSERT_TRUE(mesh);
+        for (float side : {-1.f, 1.f}) {
+            const float wall = offset + side;
+            float edge = wall;
+            NavMeshHit hit;
+            while (std::abs(edge - wall) < 3.f && !mesh->SamplePosition({edge, 0, 0.5f}, 0.005f, 1, hit))
+                edge += side * 0.01f;
+            const float gap = std::abs(edge - wall);
+            EXPECT_GT(gap, 0.3f) << "offset " << offset << " side " << side;
+            EXPECT_LT(gap, 0.8f) << "offset " << offset << " side " << side;
+        }
+    }
 }
 
 TEST(NavMeshData, PathsGoAroundObstaclesAndStepOverLowOnes) {
