@@ -120,8 +120,10 @@ void PhysicsWorld::GatherSolids(const Aabb& box, const GameObject* ignore, std::
     out.clear();
     queryScratch_.clear();
     grid_.Query(box, queryScratch_);
+    const Transform* own = ignore ? ignore->transform() : nullptr;
     for (int id : queryScratch_) {
-        if (triggers_[size_t(id)] || colliders_[size_t(id)]->gameObject() == ignore) continue;
+        if (triggers_[size_t(id)]) continue;
+        if (own && colliders_[size_t(id)]->transform()->IsChildOf(own)) continue;
         out.push_back(shapes_[size_t(id)]);
     }
 }

@@ -38,7 +38,7 @@ public:
     // after moving colliders when a query in the same frame must see the new places.
     void SyncTransforms();
 
-    // Solid volumes whose bounds touch box, leaving out the colliders of ignore.
+    // Solid volumes whose bounds touch box, leaving out the colliders of ignore and its children.
     void GatherSolids(const Aabb& box, const GameObject* ignore, std::vector<Shape>& out);
     // The nearest solid collider hit by the ray (triggers are passed through).
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit);

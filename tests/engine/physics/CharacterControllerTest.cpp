@@ -94,6 +94,16 @@ TEST_F(CharacterControllerTest, WallsPlacedThisFrameAndScaleAreSeen) {
     EXPECT_NEAR(farmer->transform()->position().x, 0.5f, 2e-3f);
 }
 
+TEST_F(CharacterControllerTest, ItsOwnChildrenDoNotBlockIt) {
+    GameObject* farmer = Farmer({0, 0, 0});
+    GameObject* basket = GameObject::Create("basket", farmer->transform());
+    basket->transform()->SetLocalPosition({0, 1, 0.6f});
+    basket->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    Step();
+    farmer->GetComponent<CharacterController>()->Move({0, 0, 3});
+    EXPECT_NEAR(farmer->transform()->position().z, 3.f, 1e-3f);
+}
+
 TEST_F(CharacterControllerTest, DisabledControllerDoesNotMove) {
     GameObject* farmer = Farmer({0, 0, 0});
     auto* controller = farmer->GetComponent<CharacterController>();
