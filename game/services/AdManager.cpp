@@ -1,0 +1,11 @@
+#include "game/services/AdManager.h"
+
+namespace hm {
+
+void AdManager::ShowRewardedAd(RewardCallback /*_rewardCallback*/) {}
+
+void AdManager::Awake() {
+    Instance = this;
+}
+
+}  // namespace hm
