@@ -11,6 +11,7 @@
 #include "game/core/SavedStateSystem.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/presentation/LanguageManager.h"
 
 namespace hm {
 
@@ -42,6 +43,7 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     }
     Installed() = options;
     WallClock::SetOffsetSeconds(options.clockOffsetSeconds);
+    LanguageManager::SetLanguageOverride(options.lang);
     world.AddSystem<SavedStateSystem>(OpenStore(options));
 
     auto tables = std::make_shared<const GameData>(std::move(load.data));

@@ -17,10 +17,10 @@ struct GameOptions {
     bool memoryStore = false;                 // keep nothing across runs
 };
 
-// Wires the game into a World: the wall clock's offset, the saved-state store (committed every
-// frame, synced at pause and quit), the data tables and the three scenes; then asks for the boot
-// scene, which loads at the next step and takes the game to the farm. Returns false, with the
-// loader's messages written to errors, when the content cannot be played.
+// Wires the game into a World: the wall clock's offset, the language override, the saved-state
+// store (committed every frame, synced at pause and quit), the data tables and the three scenes;
+// then asks for the boot scene, which loads at the next step and takes the game to the farm.
+// Returns false, with the loader's messages written to errors, when the content cannot be played.
 bool InstallGame(World& world, const GameOptions& options, std::ostream& errors);
 
 // The options of the last InstallGame, for the parts of the game that honour them (the language).

@@ -8,6 +8,7 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
@@ -34,6 +35,8 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Manager<Observer::EventDispatcher>(Observer::EventDispatcher::kObjectName);
     Manager<GameStateManager>("GameStateManager");
     Manager<SceneController>("SceneController");
+    LanguageManager* language = Manager<LanguageManager>("LanguageManager");
+    if (tables) language->Language = tables->Language;
     Manager<PlayfabManager>("PlayfabManager");
     Manager<TenjinController>("TenjinController");
     Manager<SingularManager>("SingularManager");
