@@ -64,20 +64,20 @@ void World::Step(float dt) {
     Time::BeginFrame(dt);
     mainThread_->Drain();
     ProcessSceneOps();
-    for (auto& [type, s] : systems_) s->BeginFrame();
+    ForEachSystem([&](WorldSystem& s) { s.BeginFrame(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();
     ForEachLive([](Component* c) { c->Update(); });
-    for (auto& [type, s] : systems_) s->AfterUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.AfterUpdate(); });
     routines_->Tick();
     scheduler_->Tick();
     tweens_->Tick();
     ForEachLive([](Component* c) { c->LateUpdate(); });
-    for (auto& [type, s] : systems_) s->AfterLateUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.AfterLateUpdate(); });
     ProcessDestroyQueue();
     CompactLive();
-    for (auto& [type, s] : systems_) s->EndFrame();
+    ForEachSystem([&](WorldSystem& s) { s.EndFrame(); });
 }
 
 void World::RunFor(float seconds, float dt) {
@@ -93,6 +93,12 @@ bool World::RunUntil(const std::function<bool()>& pred, float maxSeconds, float 
         elapsed += dt;
     }
     return true;
+}
+
+template <class Fn>
+void World::ForEachSystem(Fn&& fn) {
+    // By index: a callback may add a system (the first agent or collider of its kind).
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i].second);
 }
 
 template <class Fn>
@@ -129,7 +135,7 @@ void World::RunFixedSteps() {
         ++steps;
         Time::SetFixedStepActive(true);
         ForEachLive([](Component* c) { c->FixedUpdate(); });
-        for (auto& [type, s] : systems_) s->FixedStep(step);
+        ForEachSystem([&](WorldSystem& s) { s.FixedStep(step); });
         Time::SetFixedStepActive(false);
     }
     // After a long stall, drop the backlog rather than spiralling.
@@ -156,13 +162,13 @@ int World::liveComponentCount() const {
 void World::ApplicationPause(bool paused) {
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]) c->OnApplicationPause(paused);
-    for (auto& [type, s] : systems_) s->OnApplicationPause(paused);
+    ForEachSystem([&](WorldSystem& s) { s.OnApplicationPause(paused); });
 }
 
 void World::ApplicationQuit() {
     for (size_t i = 0; i < live_.size(); ++i)
         if (Component* c = live_[i]) c->OnApplicationQuit();
-    for (auto& [type, s] : systems_) s->OnApplicationQuit();
+    ForEachSystem([&](WorldSystem& s) { s.OnApplicationQuit(); });
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------------
@@ -338,7 +344,7 @@ void World::ProcessSceneOps() {
             buildingScene_ = previous;
             scene->isLoaded_ = true;
             if (!activeScene_) activeScene_ = scene;
-            for (auto& [type, s] : systems_) s->OnSceneLoaded(op.buildIndex);
+            ForEachSystem([&](WorldSystem& s) { s.OnSceneLoaded(op.buildIndex); });
         } else {
             Scene* scene = GetSceneByBuildIndex(op.buildIndex);
             if (scene) {
@@ -347,7 +353,7 @@ void World::ProcessSceneOps() {
                 if (activeScene_ == scene) activeScene_ = nullptr;
                 scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == scene; }));
                 if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
-                for (auto& [type, s] : systems_) s->OnSceneUnloaded(op.buildIndex);
+                ForEachSystem([&](WorldSystem& s) { s.OnSceneUnloaded(op.buildIndex); });
             }
         }
         op.op->progress = 1.f;

@@ -109,6 +109,8 @@ private:
     void RunStarts();
     template <class Fn>
     void ForEachLive(Fn&& fn);
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
     void ProcessDestroyQueue();
     void CompactLive();
     void FlushActivations();
