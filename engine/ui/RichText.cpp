@@ -111,15 +111,19 @@ std::vector<Tag> FindTags(std::u32string_view text) {
             i = close;
         }
     }
-    // A closing tag pairs with the innermost open tag of its kind only when that tag is on top.
+    // A closing tag pairs with the innermost open tag of its kind; open tags left inside that
+    // pair were never closed and stay text.
     std::vector<size_t> open;
     for (size_t t = 0; t < tags.size(); ++t) {
         if (!tags[t].closing) {
             open.push_back(t);
-        } else if (!open.empty() && tags[open.back()].kind == tags[t].kind) {
-            tags[open.back()].matched = tags[t].matched = true;
-            open.pop_back();
+            continue;
         }
+        auto it =
+            std::find_if(open.rbegin(), open.rend(), [&](size_t o) { return tags[o].kind == tags[t].kind; });
+        if (it == open.rend()) continue;
+        tags[*it].matched = tags[t].matched = true;
+        open.erase(std::next(it).base(), open.end());
     }
     std::erase_if(tags, [](const Tag& t) { return !t.matched; });
     return tags;

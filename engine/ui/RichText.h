@@ -24,9 +24,9 @@ struct TextRun {
 };
 
 // Rich-text markup of labels: <b>…</b>, <color=NAME|#RGB|#RGBA|#RRGGBB|#RRGGBBAA>…</color> and
-// <size=N|N%>…</size>, nested. A tag counts only when it is well formed and closed in order;
-// anything else (unknown names, bad values, stray or unclosed tags) stays as plain text, so a
-// broken label still shows every character it was given.
+// <size=N|N%>…</size>, nested. A tag counts only when it is well formed and closed; anything
+// else (unknown names, bad values, stray closing tags, tags left open inside a closed pair or
+// at the end) stays as plain text, so a broken label still shows every character it was given.
 namespace RichText {
 
 std::vector<TextRun> Parse(std::string_view text, const TextRunStyle& base);

@@ -117,7 +117,8 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     if (!content || !isActiveAndEnabled()) return;
     dragging_ = true;
     velocity_ = {0.f, 0.f};
-    pointerStart_ = PointerToLocal(data.position);
+    // From where the finger went down, so the content stays under it from the first pixel.
+    pointerStart_ = PointerToLocal(data.pressPosition);
     contentStart_ = content->anchoredPosition();
 }
 

@@ -80,7 +80,8 @@ TEST(RichText, BadOrUnclosedTagsStayPlainText) {
         {"<size=abc>x</size>", "<size=abc>x</size>"},
         {"<b=1>x</b>", "<b=1>x</b>"},
         {"<i>x</i>", "<i>x</i>"},
-        {"<b><color=red>x</b></color>", "<b>x</b>"},
+        {"<b><color=red>x</b></color>", "<color=red>x</color>"},
+        {"<size=34>a <b>b</color> c</size>", "a <b>b</color> c"},
         {"a < b > c", "a < b > c"},
         {"<", "<"},
         {"<<b>>x</b>", "<>x"},
@@ -90,14 +91,15 @@ TEST(RichText, BadOrUnclosedTagsStayPlainText) {
     for (const Case& c : cases) EXPECT_EQ(Utf8::Encode(RichText::Strip(c.input)), c.shown) << c.input;
 }
 
-TEST(RichText, MisnestedCloseLeavesTheOuterTagLiteral) {
-    const auto runs = RichText::Parse("<b><color=red>x</b></color>", {});
+// A tag left open inside a closed pair is text; the pair around it still applies.
+TEST(RichText, UnclosedInnerTagDoesNotBlockTheOuterPair) {
+    const auto runs = RichText::Parse("<size=20>a <b>b</size>!", {});
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(Utf8::Encode(runs[0].text), "<b>");
-    EXPECT_EQ(runs[0].style.color, glm::vec4(1.f));
-    EXPECT_EQ(Utf8::Encode(runs[1].text), "x</b>");
-    EXPECT_EQ(runs[1].style.color, glm::vec4(1, 0, 0, 1));
-    EXPECT_FALSE(runs[1].style.bold);
+    EXPECT_EQ(Utf8::Encode(runs[0].text), "a <b>b");
+    EXPECT_FLOAT_EQ(runs[0].style.size, 20.f);
+    EXPECT_FALSE(runs[0].style.bold);
+    EXPECT_EQ(Utf8::Encode(runs[1].text), "!");
+    EXPECT_FLOAT_EQ(runs[1].style.size, TextRunStyle{}.size);
 }
 
 // Random bytes and tag fragments never crash the parser, and without any markup characters the
