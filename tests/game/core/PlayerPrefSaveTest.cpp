@@ -3,12 +3,12 @@
 #include <clocale>
 #include <limits>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/WallClock.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/PlayerPrefSave.h"
 
@@ -181,7 +181,11 @@ TEST_F(PlayerPrefSaveTest, ADecimalCommaLocaleChangesNothing) {
 TEST_F(PlayerPrefSaveTest, MomentsAreLocalIsoText) {
     PlayerPrefSave::SetTimeIdleDeco(1, 2);
     const std::string text = PlayerPrefSave::GetTimeSaveIdleDeco(1, 2);
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})"))) << text;
+    const auto moment = WallClock::Parse(text);
+    ASSERT_TRUE(moment) << text;
+    EXPECT_EQ(text, WallClock::FormatIso(*moment));  // 2026-12-23T14:09:19, nothing else
+    ASSERT_EQ(text.size(), 19u);
+    EXPECT_EQ(text[10], 'T');
     EXPECT_LE(CurrencyManager::Offline(text), 1);
     EXPECT_GE(CurrencyManager::Offline(text), 0);
     PlayerPrefSave::SetTimeExit("2026-12-23T14:09:19");
