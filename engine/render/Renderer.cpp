@@ -197,11 +197,10 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
     ++contextSerial;
     current = this;
 
-    std::string error;
-    if (!m.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, isEs, &error) ||
-        !m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error) ||
-        !m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error))
-        std::fprintf(stderr, "renderer: %s\n", error.c_str());
+    if (!m.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, isEs, &error_) ||
+        !m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error_) ||
+        !m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_))
+        std::fprintf(stderr, "renderer: %s\n", error_.c_str());
 
     const ShaderProgram& L = m.lit;
     m.u = {L.Uniform("uViewProj"),
@@ -340,7 +339,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    if (!cameras.empty()) {
+    if (!cameras.empty() && ok()) {
         // Gather every mesh instance of the frame once; all cameras and the shadow pass share it.
         m.items.clear();
         for (MeshRenderer* r : reg.meshRenderers) {

@@ -34,6 +34,10 @@ public:
     // Changes each time a GL context is made, so caches of GL objects know theirs are stale.
     static uint64_t ContextSerial();
 
+    // False when a shader failed to build (error() says which and why); Render then draws nothing.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
     void Render(const FrameInfo& frame);
     const RenderStats& stats() const { return stats_; }
 
@@ -52,6 +56,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
+    std::string error_;
 };
 
 }  // namespace hm

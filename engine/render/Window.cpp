@@ -41,6 +41,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    // The profile is set before the window too: EGL picks the surface's config by it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     std::unique_ptr<Window> win(new Window());
     win->offscreen_ = options.offscreen;
     win->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -49,7 +54,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         Fail(error, "SDL window");
         return nullptr;
     }
-    win->context_ = TryContext(win->window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
+    if (!options.gles) win->context_ = TryContext(win->window_, SDL_GL_CONTEXT_PROFILE_CORE, 3, 3);
     if (!win->context_) win->context_ = TryContext(win->window_, SDL_GL_CONTEXT_PROFILE_ES, 3, 0);
     if (!win->context_) {
         Fail(error, "GL context");

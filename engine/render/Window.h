@@ -15,6 +15,8 @@ struct WindowOptions {
     bool offscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // Ask for GLES 3.0 only, as a phone offers (desktop GL 3.3 core is tried first otherwise).
+    bool gles = false;
 };
 
 // The SDL window and its GL context (3.3 core, or GLES 3.0 where that is all there is). It keeps
