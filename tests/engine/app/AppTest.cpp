@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Window.h"
+#include "engine/render/WindowEvents.h"
+#include "engine/time/Time.h"
+#include "tests/support/WorldTest.h"
+
+namespace hm {
+namespace {
+
+// Counts frames and notes pause and quit, and can act on a given frame.
+class Recorder : public Component {
+public:
+    int frames = 0;
+    std::vector<bool> pauses;
+    int quits = 0;
+    std::vector<float> deltas;
+    std::function<void(int frame)> onFrame;
+
+    void Update() override {
+        ++frames;
+        deltas.push_back(Time::deltaTime());
+        if (onFrame) onFrame(frames);
+    }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+class AppTest : public test::WorldTest {
+protected:
+    void SetUp() override { recorder = GameObject::Create("Recorder")->AddComponent<Recorder>(); }
+    static bool CanRenderOffscreen(std::string* why) {
+        WindowOptions o;
+        o.offscreen = true;
+        return Window::Create(o, why) != nullptr;
+    }
+    Recorder* recorder = nullptr;
+};
+
+TEST_F(AppTest, HeadlessRunsTheGivenFramesAtSixtyHertzThenQuits) {
+    AppOptions o;
+    o.headless = true;
+    o.frames = 45;
+    EXPECT_EQ(App::Run(*world, o), 0);
+    EXPECT_EQ(recorder->frames, 45);
+    EXPECT_EQ(recorder->quits, 1);
+    for (float dt : recorder->deltas) ASSERT_FLOAT_EQ(dt, 1.f / 60.f);
+    EXPECT_EQ(App::window(), nullptr);
+    EXPECT_EQ(App::renderer(), nullptr);
+}
+
+TEST_F(AppTest, HeadlessRunsForTheGivenSeconds) {
+    AppOptions o;
+    o.headless = true;
+    o.seconds = 2.f;
+    App::Run(*world, o);
+    EXPECT_EQ(recorder->frames, 120);
+    EXPECT_EQ(recorder->quits, 1);
+}
+
+TEST_F(AppTest, QuitFromGameCodeEndsTheRunThroughTheQuitPath) {
+    recorder->onFrame = [](int frame) {
+        if (frame == 10) App::Quit();
+    };
+    AppOptions o;
+    o.headless = true;
+    App::Run(*world, o);
+    EXPECT_EQ(recorder->frames, 10);
+    EXPECT_EQ(recorder->quits, 1);
+}
+
+TEST_F(AppTest, ScreenshotWritesAPngOfTheRequestedSize) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = {1.f, 0.f, 0.f, 1.f};
+    std::string path = ::testing::TempDir() + "app_screenshot.png";
+    std::remove(path.c_str());
+    AppOptions o;
+    o.screenshot = path;
+    o.width = 90;
+    o.height = 160;
+    o.frames = 3;
+    ASSERT_EQ(App::Run(*world, o), 0);
+    EXPECT_EQ(recorder->frames, 3);
+    EXPECT_EQ(recorder->quits, 1);
+    EXPECT_GT(App::startupSeconds(), 0.0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr) << path;
+    EXPECT_EQ(w, 90);
+    EXPECT_EQ(h, 160);
+    EXPECT_EQ(data[0], 255);
+    EXPECT_EQ(data[1], 0);
+    stbi_image_free(data);
+}
+
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    AppOptions o;
+    o.screenshot = "/nonexistent-dir/shot.png";
+    o.frames = 1;
+    EXPECT_EQ(App::Run(*world, o), 1);
+    EXPECT_EQ(recorder->quits, 1);
+}
+
+TEST_F(AppTest, FocusAndWindowEventsPauseResumeAndQuit) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    recorder->onFrame = [&](int frame) {
+        if (frame == 2) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+        if (frame == 3) push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);  // already paused: no second call
+        if (frame == 4) {
+            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
+        if (frame == 5) push(SDL_APP_WILLENTERBACKGROUND);
+        if (frame == 6) push(SDL_APP_DIDENTERFOREGROUND);
+        if (frame == 8) push(SDL_QUIT);
+    };
+    int seen = 0;
+    int handle = WindowEvents::Add([&](const SDL_Event& e) {
+        if (e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT) ++seen;
+    });
+    AppOptions o;
+    o.screenshot = ::testing::TempDir() + "app_events.png";
+    o.frames = 100;
+    App::Run(*world, o);
+    WindowEvents::Remove(handle);
+    EXPECT_EQ(recorder->frames, 8);
+    EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(recorder->quits, 1);
+    EXPECT_GE(seen, 5);
+}
+
+}  // namespace
+}  // namespace hm
