@@ -8,7 +8,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
-#include "game/core/SavedStateSystem.h"
+#include "engine/platform/KeyValueStoreSystem.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/presentation/LanguageManager.h"
@@ -44,7 +44,7 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     Installed() = options;
     WallClock::SetOffsetSeconds(options.clockOffsetSeconds);
     LanguageManager::SetLanguageOverride(options.lang);
-    world.AddSystem<SavedStateSystem>(OpenStore(options));
+    world.AddSystem<KeyValueStoreSystem>(OpenStore(options));
 
     auto tables = std::make_shared<const GameData>(std::move(load.data));
     world.RegisterScene(CoreScenes::kBoot, "Boot", [tables](Scene& s) { CoreScenes::BuildBoot(s, tables); });
