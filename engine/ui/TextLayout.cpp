@@ -46,6 +46,7 @@ std::vector<Char> Shape(std::string_view text, const TextLayoutSettings& s, floa
     std::vector<Char> chars;
     missing = 0;
     for (TextRun& run : runs) {
+        run.text = Utf8::ComposeAccents(run.text);
         run.style.size *= scale;
         FontFace* face = font.Face(run.style.bold);
         for (char32_t cp : run.text) {

@@ -38,6 +38,17 @@ TEST(Utf8, DecodesValidTextAndReplacesBrokenBytes) {
               "ch \xF0\x9F\xAA\x99");
 }
 
+// Decomposed Vietnamese (a letter followed by its combining accents, in either order of the
+// two marks) becomes the precomposed letters the font draws.
+TEST(Utf8, ComposesLatinAndVietnameseAccents) {
+    EXPECT_EQ(Utf8::ComposeAccents(U"Tie\u0302\u0301ng Vie\u0323\u0302t"), U"Tiếng Việt");
+    EXPECT_EQ(Utf8::ComposeAccents(U"Vie\u0302\u0323t"), U"Việt");
+    EXPECT_EQ(Utf8::ComposeAccents(U"Thu hoa\u0323ch u\u031B\u0300"), U"Thu hoạch ừ");
+    EXPECT_EQ(Utf8::ComposeAccents(U"c\u0327a\u0300 N\u0303"), U"çà Ñ");
+    // Marks with nothing to join stay: at the start, after a digit, or with no composition.
+    EXPECT_EQ(Utf8::ComposeAccents(U"\u0301a 1\u0301 q\u0302"), U"\u0301a 1\u0301 q\u0302");
+}
+
 TEST(RichText, AppliesNestedTags) {
     TextRunStyle base;
     base.size = 40.f;
