@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         auto world = std::make_unique<hm::World>();
+        cl.game.silentAudio = cl.app.headless || !cl.app.screenshot.empty();
         if (!hm::InstallGame(*world, cl.game, std::cerr)) {
             std::cerr << "hollowmead: the content in " << cl.game.contentDir << " cannot be played\n";
             return 1;

@@ -452,4 +452,9 @@ SoundBank SynthesizeSoundBank(int sampleRate) {
     return bank;
 }
 
+const SoundBank& SharedSoundBank() {
+    static const SoundBank bank = SynthesizeSoundBank();
+    return bank;
+}
+
 }  // namespace hm

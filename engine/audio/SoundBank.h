@@ -18,6 +18,9 @@ struct SoundBank {
 const std::vector<int>& GameClipIndices();
 
 SoundBank SynthesizeSoundBank(int sampleRate = 22050);
+// The bank at 22 050 Hz, synthesised on first use and shared by every World of the process (the
+// clips are immutable), so tests and scene reloads never pay for synthesis twice.
+const SoundBank& SharedSoundBank();
 
 // The pieces of the bank, exposed for tests and for tools that audition one sound.
 AudioClip SynthesizeEffect(int index, int sampleRate);

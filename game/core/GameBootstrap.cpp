@@ -8,6 +8,8 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/KeyValueStoreSystem.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
@@ -45,6 +47,7 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     WallClock::SetOffsetSeconds(options.clockOffsetSeconds);
     LanguageManager::SetLanguageOverride(options.lang);
     world.AddSystem<KeyValueStoreSystem>(OpenStore(options));
+    world.AddSystem<AudioSystem>(AudioBackend::Open(options.silentAudio));
 
     auto tables = std::make_shared<const GameData>(std::move(load.data));
     world.RegisterScene(CoreScenes::kBoot, "Boot", [tables](Scene& s) { CoreScenes::BuildBoot(s, tables); });

@@ -15,10 +15,11 @@ struct GameOptions {
     int64_t clockOffsetSeconds = 0;           // shifts the wall clock (offline progress, daily rewards)
     std::string lang;                         // "en" or "vi"; empty: the system's language
     bool memoryStore = false;                 // keep nothing across runs
+    bool silentAudio = true;                  // no audio device: plays are only recorded
 };
 
-// Wires the game into a World: the wall clock's offset, the language override, the saved-state
-// store (committed every frame, synced at pause and quit), the data tables and the three scenes;
+// Wires the game into a World: the wall clock's offset, the language override, the audio system,
+// the saved-state store (committed every frame, synced at pause and quit), the data tables and the three scenes;
 // then asks for the boot scene, which loads at the next step and takes the game to the farm.
 // Returns false, with the loader's messages written to errors, when the content cannot be played.
 bool InstallGame(World& world, const GameOptions& options, std::ostream& errors);

@@ -8,6 +8,7 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
@@ -44,6 +45,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
     Manager<Main>("Main");
+    Manager<AudioManager>("AudioManager");
 }
 
 void CoreScenes::BuildFarm(Scene& /*scene*/) {

@@ -26,9 +26,9 @@ void AudioManager::Awake() {
     sourceSound = &system_->Source(kSourceSound);
     sourceNature = &system_->Source(kSourceNature);
     if (system_->clips().size() == 0) {
-        SoundBank bank = SynthesizeSoundBank();
-        system_->SetClips(std::move(bank.clips));
-        if (!sourceMusic->clip()) sourceMusic->SetClip(std::move(bank.music));
+        const SoundBank& bank = SharedSoundBank();
+        system_->SetClips(bank.clips);
+        if (!sourceMusic->clip()) sourceMusic->SetClip(bank.music);
     }
     PauseAllSound();
     // The music source plays from its creation, looping, like the rest of it muted until unpaused.
