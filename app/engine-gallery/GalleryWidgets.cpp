@@ -37,7 +37,7 @@ void Counter(Transform* parent, glm::vec2 position, const char* icon, const char
     pill->cornerRadius = 48.f;
     pill->outlineWidth = 5.f;
     pill->outlineColor = {1.f, 1.f, 1.f, 0.9f};
-    Image* picture = F::CreateImage("Icon", pill->transform(), kLeft, {110.f, 110.f}, {10.f, 4.f});
+    Image* picture = F::CreateImage("Icon", pill->transform(), kLeft, {100.f, 100.f}, {8.f, 2.f});
     picture->rectTransform()->SetPivot({0.f, 0.5f});
     picture->sprite = Sprite::Icon(icon);
     picture->preserveAspect = true;
@@ -240,7 +240,7 @@ void WorldLabels() {
     };
     const Label labels[] = {
         {{3.4f, 0.9f, 3.6f}, "5", "💎", glm::vec4(1.f)},
-        {{-2.0f, 0.9f, 4.6f}, "1.2K", "🪙", {1.f, 0.92f, 0.4f, 1.f}},
+        {{-1.9f, 0.6f, 3.6f}, "1.2K", "🪙", {1.f, 0.92f, 0.4f, 1.f}},
         {{0.6f, 1.2f, 3.2f}, "+1", nullptr, {0.55f, 1.f, 0.45f, 1.f}},
     };
     for (const Label& l : labels) {

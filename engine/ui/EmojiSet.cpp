@@ -62,10 +62,6 @@ EmojiSet::~EmojiSet() {
     if (face_) FT_Done_Face(face_);
 }
 
-bool EmojiSet::Has(char32_t codePoint) const {
-    return FT_Get_Char_Index(face_, FT_ULong(codePoint)) != 0;
-}
-
 const Icon* EmojiSet::Find(char32_t codePoint) {
     if (auto it = icons_.find(codePoint); it != icons_.end()) return it->second.get();
     const FT_UInt index = FT_Get_Char_Index(face_, FT_ULong(codePoint));

@@ -33,7 +33,6 @@ public:
                                           std::string& error);
     ~EmojiSet();
 
-    bool Has(char32_t codePoint) const;
     // The icon, rendered on first use; null when the font has no such emoji.
     const Icon* Find(char32_t codePoint);
 

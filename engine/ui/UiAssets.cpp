@@ -71,8 +71,4 @@ const Icon* UiAssets::FindIcon(char32_t codePoint) {
     return emoji_ ? emoji_->Find(codePoint) : nullptr;
 }
 
-bool UiAssets::HasIcon(char32_t codePoint) const {
-    return emoji_ && emoji_->Has(codePoint);
-}
-
 }  // namespace hm

@@ -32,9 +32,8 @@ public:
     Font* LoadFont(const std::string& regularPath, const std::string& boldPath, std::string& error);
 
     Font& defaultFont() { return *defaultFont_; }
-    // The emoji for a code point (a U+FE0F selector is ignored), or null.
+    // The colour emoji for a code point, rendered on first use, or null.
     const Icon* FindIcon(char32_t codePoint);
-    bool HasIcon(char32_t codePoint) const;
     const ShapeSet& shapes() const { return *shapes_; }
 
     TextureAtlas& distanceAtlas() { return distanceAtlas_; }
