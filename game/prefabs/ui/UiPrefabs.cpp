@@ -1,0 +1,47 @@
+#include "game/prefabs/ui/UiPrefabs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
+#include "game/prefabs/ui/ActionPanelPrefab.h"
+#include "game/prefabs/ui/LoadingScreenPrefab.h"
+#include "game/prefabs/ui/NoticePrefab.h"
+#include "game/prefabs/ui/SettingsPanelPrefab.h"
+#include "game/ui/UISetting.h"
+
+namespace hm {
+
+namespace {
+
+constexpr int kOverlaySortingOrder = 100;
+
+GameObject* Make(const char* name, PrefabBuilder builder, Transform* parent) {
+    return Template(name, std::move(builder)).Instantiate(parent);
+}
+
+}  // namespace
+
+void RegisterUiPrefabs() {
+    PrefabRegistry::Register(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build);
+    PrefabRegistry::Register(SettingsPanelPrefab::kName, &SettingsPanelPrefab::Build);
+    PrefabRegistry::Register(NoticePrefab::kName, &NoticePrefab::Build);
+    PrefabRegistry::Register(ActionPanelPrefab::kName, &ActionPanelPrefab::Build);
+}
+
+void BuildBootInterface(Transform* canvas) {
+    Make(ActionPanelPrefab::kName, &ActionPanelPrefab::Build, canvas);
+    // The gear and the panel are built together: the gear needs the panel to open.
+    World::Current().BeginBuild();
+    GameObject* settings = SettingsPanelPrefab::Build(Template(), canvas);
+    SettingsPanelPrefab::BuildGearButton(canvas, settings->GetComponent<UISetting>());
+    settings->transform()->SetAsLastSibling();
+    World::Current().EndBuild();
+
+    Canvas* overlay = UiFactory::CreateCanvas("OverlayCanvas", kOverlaySortingOrder);
+    Make(NoticePrefab::kName, &NoticePrefab::Build, overlay->transform());
+    Make(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build, overlay->transform());
+}
+
+}  // namespace hm
