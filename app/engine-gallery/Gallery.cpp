@@ -18,7 +18,7 @@ using namespace hm;
 
 namespace {
 
-const glm::vec4 kGrass{0.56f, 0.78f, 0.36f, 1.f};
+const glm::vec4 kGrass{0.52f, 0.75f, 0.38f, 1.f};
 const glm::vec4 kSoil{0.62f, 0.42f, 0.26f, 1.f};
 const glm::vec4 kWood{0.64f, 0.45f, 0.28f, 1.f};
 const glm::vec4 kWall{0.97f, 0.94f, 0.86f, 1.f};
@@ -82,11 +82,11 @@ void BuildGalleryScene(World& world) {
         {"Capsule", Primitives::Capsule(0.3f, 1.f, {0.45f, 0.80f, 0.80f, 1.f})},
     };
     for (int i = 0; i < 8; ++i) {
-        float x = -3.3f + float(i % 4) * 2.2f, z = -1.2f + float(i / 4) * 2.2f;
+        float x = -2.85f + float(i % 4) * 1.9f, z = -1.2f + float(i / 4) * 2.1f;
         GameObject* go = Place(shapes[i].name, shapes[i].mesh, {x, 0.55f, z});
         if (shapes[i].name == std::string("Torus")) go->transform()->SetEulerAngles({60.f, 0.f, 0.f});
     }
-    Place("Plane", Primitives::Plane({1.2f, 1.2f}, {0.9f, 0.9f, 0.95f, 1.f}), {-3.3f, 0.02f, 3.2f});
+    Place("Plane", Primitives::Plane({1.2f, 1.2f}, {0.9f, 0.9f, 0.95f, 1.f}), {-2.85f, 0.02f, 3.2f});
 
     Place("Cottage", Cottage(), {-2.2f, 0.f, 6.8f})->transform()->SetEulerAngles({0.f, 20.f, 0.f});
     Place("Tree", Tree(), {3.6f, 0.f, 7.2f});
@@ -154,13 +154,13 @@ void BuildGalleryScene(World& world) {
     cam->AddComponent<Camera>();
     cam->AddComponent<CameraRig>();
     GameObject* focus = GameObject::Create("Focus");
-    focus->transform()->SetPosition({0.5f, 0.5f, 2.6f});
+    focus->transform()->SetPosition({0.2f, 0.f, 2.9f});
     GameObject* view = GameObject::Create("Follow View");
     auto* vcam = view->AddComponent<VirtualCamera>();
     vcam->follow = focus->transform();
     vcam->lookAt = focus->transform();
-    vcam->followOffset = {0.f, 11.f, -10.f};
-    vcam->fieldOfView = 50.f;
+    vcam->followOffset = {0.f, 14.f, -12.5f};
+    vcam->fieldOfView = 48.f;
 
     world.EndBuild();
 }

@@ -15,17 +15,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "engine-gallery: %s\n", error.c_str());
         return 2;
     }
+    bool widgets = true;
     for (const auto& arg : rest) {
         if (arg == "--help") {
-            std::printf("engine-gallery [options]\n%s", hm::AppOptions::Usage());
+            std::printf("engine-gallery [options]\n%s  --no-widgets         the 3D scene alone\n",
+                        hm::AppOptions::Usage());
             return 0;
+        }
+        if (arg == "--no-widgets") {
+            widgets = false;
+            continue;
         }
         std::fprintf(stderr, "engine-gallery: unknown option %s\n%s", arg.c_str(), hm::AppOptions::Usage());
         return 2;
     }
     hm::World world;
     BuildGalleryScene(world);
-    BuildGalleryWidgets(world);
+    if (widgets) BuildGalleryWidgets(world);
     int code = hm::App::Run(world, options);
     if (code == 0 && !options.headless)
         std::printf("first frame after %.0f ms\n", hm::App::startupSeconds() * 1000.0);

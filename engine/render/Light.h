@@ -10,8 +10,8 @@ namespace hm {
 // the scene; with none, RenderSettings' default sun does.
 class Light : public Component {
 public:
-    glm::vec3 color{1.f, 0.93f, 0.80f};
-    float intensity = 1.f;
+    glm::vec3 color{1.f, 0.92f, 0.78f};
+    float intensity = 1.05f;
     bool shadows = true;
     float shadowStrength = 0.75f;  // 1: shadowed ground gets only ambient light
 

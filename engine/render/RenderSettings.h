@@ -15,8 +15,8 @@ struct RenderSettings {
 
     // Used when no Light is enabled: a warm afternoon sun from behind the left shoulder.
     glm::vec3 sunEulerDegrees{50.f, 30.f, 0.f};
-    glm::vec3 sunColor{1.f, 0.93f, 0.80f};
-    float sunIntensity = 1.f;
+    glm::vec3 sunColor{1.f, 0.92f, 0.78f};
+    float sunIntensity = 1.05f;
 
     // Shadows cover this far in front of the main camera; the map is shadowMapSize texels square.
     float shadowDistance = 45.f;
