@@ -1,0 +1,302 @@
+#include "game/farm/FieldController.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Tween.h"
+#include "game/commerce/PlayerController.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/MessageUIAction.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/farm/ItemOnField.h"
+#include "game/farm/RadialFill.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/ui/NotiManager.h"
+
+namespace hm {
+
+using Observer::EventDispatcherExtension;
+
+namespace {
+
+constexpr int kTextGemsShort = 52;
+
+// The farmer's tool collider, with which the farmer touches the cells while in a field.
+void SetFarmerReach(Collider& farmer, bool on) {
+    if (PlayerController* player = farmer.GetComponentInParent<PlayerController>())
+        if (GameObject* reach = player->colliderAction.Get()) reach->SetActive(on);
+}
+
+// The farmer in the zone is the farmer's body. The tool's reach carries the farmer's tag so that
+// it works the cells, but switching it on in the zone is no second arrival, and poking it out
+// over the edge is no leaving.
+bool IsFarmerBody(Collider& other) {
+    if (!other.CompareTag(PlayerController::kTag)) return false;
+    const PlayerController* player = other.GetComponentInParent<PlayerController>();
+    const GameObject* reach = player ? player->colliderAction.Get() : nullptr;
+    return !reach || !other.transform()->IsChildOf(reach->transform());
+}
+
+}  // namespace
+
+const ItemProduct& FieldController::Product() const {
+    static const ItemProduct none;
+    const DataManager* data = dataManager.Get();
+    if (data && idProduct >= 0 && size_t(idProduct) < data->dataProduct.listProduct.size())
+        return data->dataProduct.listProduct[size_t(idProduct)];
+    if (!productReported_) {
+        productReported_ = true;
+        Log::Warn("field '", name(), "': idProduct ", idProduct,
+                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
+    }
+    return none;
+}
+
+void FieldController::Start() {
+    ShowTimer(false);
+    dataManager = DataManager::instance;
+    for (const Ref<ItemOnField>& ref : ListItemOnField) {
+        if (ItemOnField* cell = ref.Get()) {
+            cell->fieldController = this;
+            cell->LoadSaveGame();
+        }
+    }
+    LoadSaveGame();
+    ChangeItemOnField(currentStatus);
+}
+
+void FieldController::LoadSaveGame() {
+    const std::string saved = GetValueStringFollowPosition(kKeyStatus, "");
+    if (saved.empty()) {
+        if (isTut) currentStatus = StatusField::havest;
+        return;
+    }
+    const std::optional<StatusField> parsed = ParseStatusField(saved);
+    if (!parsed)
+        Log::Warn("saved ", KeyFollowPosition(kKeyStatus), " '", saved,
+                  "' is not a field state; the field starts free");
+    currentStatus = parsed.value_or(StatusField::free);
+    if (currentStatus != StatusField::growing) return;
+
+    const std::optional<float> remaining = RemainingAfterOffline(kKeyTime);
+    if (!remaining) {
+        currentStatus = StatusField::havest;
+        return;
+    }
+    ShowTimer(true);
+    StartCountDownTime(
+        *remaining, [this] { LoadComplete(); }, nullptr, [this] { LoadTick(); });
+}
+
+void FieldController::ChangeItemOnField(StatusField statusField) {
+    currentStatus = statusField;
+    for (const Ref<ItemOnField>& ref : ListItemOnField)
+        if (ItemOnField* cell = ref.Get()) cell->StatusItemOnField(statusField);
+    SaveFollowPosition(kKeyStatus, StatusFieldName(statusField));
+}
+
+void FieldController::OnTriggerEnter(Collider& other) {
+    if (!IsFarmerBody(other)) return;
+    playerOnField = true;
+    SetFarmerReach(other, true);
+    switch (currentStatus) {
+        case StatusField::havest:
+            OfferHarvest();
+            break;
+        case StatusField::growing:
+            if (PlayerPrefSave::IdMissionCurrent() < kMissionSpeedUp) break;
+            gemReduce = GemPrice(time);
+            OfferWater();
+            OfferAds();
+            break;
+        case StatusField::free:
+            OfferSeed();
+            break;
+    }
+}
+
+void FieldController::OnTriggerExit(Collider& other) {
+    if (!IsFarmerBody(other)) return;
+    SetFarmerReach(other, false);
+    PostAnim(StatusPlayer::free);
+    playerOnField = false;
+    ClosePanel();
+    watering = false;
+}
+
+void FieldController::PressSeed() {
+    PostAnim(StatusPlayer::gieohat);
+    CheckChangeStatusGrow();
+}
+
+void FieldController::PressHarvest() {
+    PostAnim(StatusPlayer::thuhoach);
+    CheckChangeStatusFree();
+}
+
+void FieldController::UseGemWater() {
+    if (PayGem(gemReduce)) {
+        PostAnim(StatusPlayer::tuoinuoc);
+        watering = true;
+        return;
+    }
+    NotiManager* noti = NotiManager::instance.Get();
+    LanguageManager* language = LanguageManager::instance.Get();
+    if (noti && language) noti->ShowNoti(language->GetValueLanguage(kTextGemsShort));
+}
+
+void FieldController::UseAdsHarvest() {
+    FinishEarlyWithAd();
+}
+
+void FieldController::CheckChangeStatusGrow() {
+    for (const Ref<ItemOnField>& ref : ListItemOnField)
+        if (ItemOnField* cell = ref.Get(); cell && !cell->onTree) return;
+    ChangeItemOnField(StatusField::growing);
+    if (playerOnField) PostAnim(StatusPlayer::free);
+    ShowTimer(true);
+    const bool tutorial = PlayerPrefSave::IdMissionCurrent() < kMissionSpeedUp;
+    StartCountDownTime(
+        tutorial ? kTutorialGrowSeconds : Product().timeProduce, [this] { GrowComplete(); }, nullptr,
+        [this] { GrowTick(); });
+    // Saved at once, not only from the first tick: a game left within that second would
+    // otherwise find no time left, or the last growth's, and ripen the crop for free.
+    SaveFollowPosition(kKeyTime, time);
+    ClosePanel();
+    gemReduce = GemPrice(time);
+    if (!tutorial) {
+        OfferWater();
+        OfferAds();
+    }
+}
+
+void FieldController::CheckChangeStatusFree() {
+    if (playerOnField) {
+        PostAnim(StatusPlayer::thuhoach);
+        watering = false;
+    }
+    for (const Ref<ItemOnField>& ref : ListItemOnField)
+        if (ItemOnField* cell = ref.Get(); cell && cell->onTree) return;
+    if (playerOnField) {
+        PostAnim(StatusPlayer::free);
+        OfferSeed();
+    }
+    ChangeItemOnField(StatusField::free);
+}
+
+void FieldController::CheckWaterAll() {
+    for (const Ref<ItemOnField>& ref : ListItemOnField)
+        if (ItemOnField* cell = ref.Get(); cell && !cell->isWater) return;
+    if (playerOnField) PostAnim(StatusPlayer::free);
+    FinishEarly();
+}
+
+void FieldController::GrowTick() {
+    TweenFill();
+    SaveFollowPosition(kKeyTime, time);
+}
+
+void FieldController::GrowComplete() {
+    ShowTimer(false);
+    if (currentStatus != StatusField::growing) return;
+    ChangeItemOnField(StatusField::havest);
+    if (playerOnField) {
+        watering = false;
+        OfferHarvest();
+    }
+}
+
+void FieldController::LoadTick() {
+    SaveFollowPosition(kKeyTime, time);
+    TweenFill();
+}
+
+void FieldController::LoadComplete() {
+    ShowTimer(false);
+    if (currentStatus != StatusField::growing) return;
+    ChangeItemOnField(StatusField::havest);
+    CheckChangeStatusFree();
+}
+
+void FieldController::ShowTimer(bool show) {
+    if (GameObject* timer = objTimer.Get()) timer->SetActive(show);
+    if (!show) return;
+    if (RadialFill* fill = imgTime.Get()) {
+        Tween::Kill(fill);
+        fill->fillAmount = 0.f;
+    }
+}
+
+void FieldController::TweenFill() {
+    RadialFill* fill = imgTime.Get();
+    if (!fill) return;
+    const float produce = Product().timeProduce;
+    const float to = produce > 0.f ? (produce - time) / produce : 1.f;
+    Tween::Kill(fill);
+    Tween::To(
+        fill, [fill] { return fill->fillAmount; }, [fill](float v) { fill->fillAmount = v; }, to, 1.f);
+}
+
+void FieldController::PostAction(MessageUIAction message) {
+    EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, std::move(message));
+}
+
+void FieldController::OfferSeed() {
+    MessageUIAction m;
+    m.isShow = true;
+    m.isShowOne = true;
+    m.actionPlayer = AllActionPlayer::Seed;
+    m.icon = Product().icon;
+    m.action = [self = Ref<FieldController>(this)] {
+        if (FieldController* field = self.Get()) field->PressSeed();
+    };
+    PostAction(std::move(m));
+}
+
+void FieldController::OfferHarvest() {
+    MessageUIAction m;
+    m.isShow = true;
+    m.isShowOne = true;
+    m.actionPlayer = AllActionPlayer::Harvest;
+    m.action = [self = Ref<FieldController>(this)] {
+        if (FieldController* field = self.Get()) field->PressHarvest();
+    };
+    PostAction(std::move(m));
+}
+
+void FieldController::OfferWater() {
+    MessageUIAction m;
+    m.isShow = true;
+    m.isShowOne = false;
+    m.actionPlayer = AllActionPlayer::Water;
+    m.count = gemReduce;
+    m.action = [self = Ref<FieldController>(this)] {
+        if (FieldController* field = self.Get()) field->UseGemWater();
+    };
+    PostAction(std::move(m));
+}
+
+void FieldController::OfferAds() {
+    MessageUIAction m;
+    m.isShow = true;
+    m.isShowOne = false;
+    m.actionPlayer = AllActionPlayer::HarvestAds;
+    m.action = [self = Ref<FieldController>(this)] {
+        if (FieldController* field = self.Get()) field->UseAdsHarvest();
+    };
+    PostAction(std::move(m));
+}
+
+void FieldController::ClosePanel() {
+    PostAction(MessageUIAction{});
+}
+
+void FieldController::PostAnim(StatusPlayer status) {
+    EventDispatcherExtension::PostEvent<EventID::OnChangeAnimPlayer>(this, status);
+}
+
+}  // namespace hm

@@ -1,0 +1,311 @@
+#include "game/prefabs/FieldPrefab.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/DataManager.h"
+#include "game/farm/FieldController.h"
+#include "game/farm/ItemOnField.h"
+#include "game/farm/RadialFill.h"
+
+namespace hm {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kMaxSide = 12;
+constexpr float kCellSize = 1.2f;
+constexpr float kBorder = 0.18f;
+constexpr float kZoneMargin = 0.6f;
+constexpr std::uint32_t kDefaultCrop = 0xE8C15A;
+
+glm::vec4 Rgb(std::uint32_t rgb, float alpha = 1.f) {
+    return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f,
+            alpha};
+}
+
+// A placement's values, read with a message naming the object and the value for each one that
+// is there but unusable, which then takes its default.
+class Values {
+public:
+    Values(const json& values, std::string who) : values_(values), who_(std::move(who)) {}
+
+    bool Has(const char* key) const { return values_.is_object() && values_.contains(key); }
+
+    int Int(const char* key, int fallback, int lo, int hi) const {
+        if (!Has(key)) return fallback;
+        const json& v = values_.at(key);
+        if (v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi) return v.get<int>();
+        Warn(key, v, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+             std::to_string(fallback));
+        return fallback;
+    }
+    bool Bool(const char* key, bool fallback) const {
+        if (!Has(key)) return fallback;
+        const json& v = values_.at(key);
+        if (v.is_boolean()) return v.get<bool>();
+        Warn(key, v, "true or false", fallback ? "true" : "false");
+        return fallback;
+    }
+    std::string String(const char* key, const std::string& fallback) const {
+        if (!Has(key)) return fallback;
+        const json& v = values_.at(key);
+        if (v.is_string()) return v.get<std::string>();
+        Warn(key, v, "a text", "\"" + fallback + "\"");
+        return fallback;
+    }
+    std::uint32_t Color(const char* key, std::uint32_t fallback) const {
+        if (!Has(key)) return fallback;
+        const json& v = values_.at(key);
+        if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xFFFFFF) return v.get<std::uint32_t>();
+        if (v.is_string()) {
+            const std::string text = v.get<std::string>();
+            if (text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char ch) {
+                    return std::isxdigit(static_cast<unsigned char>(ch));
+                }))
+                return std::uint32_t(std::stoul(text.substr(1), nullptr, 16));
+        }
+        Warn(key, v, "a colour \"#RRGGBB\"", "its default");
+        return fallback;
+    }
+    glm::vec3 Vec3(const char* key) const {
+        if (!Has(key)) return glm::vec3(0.f);
+        const json& v = values_.at(key);
+        if (v.is_array() && v.size() == 3 &&
+            std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); }))
+            return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        Warn(key, v, "[x, y, z]", "the origin");
+        return glm::vec3(0.f);
+    }
+
+private:
+    void Warn(const char* key, const json& v, const std::string& expected,
+              const std::string& fallback) const {
+        Log::Warn(who_, ": \"", key, "\" is ", v.dump(), ", not ", expected, "; using ", fallback);
+    }
+
+    const json& values_;
+    std::string who_;
+};
+
+struct CropLook {
+    std::string mesh = "sphere";
+    std::uint32_t color = kDefaultCrop;
+};
+
+CropLook LookOf(int idProduct) {
+    CropLook look;
+    const DataManager* data = DataManager::instance.Get();
+    if (data && idProduct >= 0 && size_t(idProduct) < data->dataProduct.listProduct.size()) {
+        const ItemProduct& row = data->dataProduct.listProduct[size_t(idProduct)];
+        look.mesh = row.mesh;
+        look.color = row.mat_product;
+    }
+    return look;
+}
+
+std::shared_ptr<Mesh> SproutMesh() {
+    MeshBuilder b;
+    const glm::vec4 leaf = Rgb(0x7CC242);
+    b.SetColor(Rgb(0x5E9E32)).SetTransform({0.f, 0.1f, 0.f}).Cylinder(0.025f, 0.2f, 6, true);
+    b.SetColor(leaf)
+        .SetTransform({0.07f, 0.2f, 0.f}, {0.f, 0.f, -35.f}, {0.12f, 0.03f, 0.07f})
+        .Sphere(1.f, 6, 4, true);
+    b.SetTransform({-0.07f, 0.24f, 0.f}, {0.f, 0.f, 35.f}, {0.12f, 0.03f, 0.07f}).Sphere(1.f, 6, 4, true);
+    return b.Build();
+}
+
+// A tall plant: a stem, leaves and at the top the crop in its product's shape and colour.
+std::shared_ptr<Mesh> CropMesh(const CropLook& look) {
+    MeshBuilder b;
+    const glm::vec4 leaf = Rgb(0x4E8F2A);
+    b.SetColor(Rgb(0x3F7A22)).SetTransform({0.f, 0.3f, 0.f}).Cylinder(0.04f, 0.6f, 6, true);
+    for (int i = 0; i < 3; ++i) {
+        const float yaw = 120.f * float(i);
+        const glm::vec3 dir(std::sin(glm::radians(yaw)), 0.f, std::cos(glm::radians(yaw)));
+        b.SetColor(leaf)
+            .SetTransform(dir * 0.14f + glm::vec3(0.f, 0.22f + 0.08f * float(i), 0.f), {0.f, yaw, 30.f},
+                          {0.2f, 0.035f, 0.09f})
+            .Sphere(1.f, 6, 4, true);
+    }
+    b.SetColor(Rgb(look.color));
+    const glm::vec3 top(0.f, 0.78f, 0.f);
+    if (look.mesh == "cylinder")
+        b.SetTransform(top).Cylinder(0.11f, 0.36f, 8, true);
+    else if (look.mesh == "capsule")
+        b.SetTransform(top).Capsule(0.12f, 0.46f, 8, 2, true);
+    else if (look.mesh == "cone")
+        b.SetTransform(top, {180.f, 0.f, 0.f}).Cone(0.15f, 0.4f, 8, true);
+    else if (look.mesh == "cube")
+        b.SetTransform(top).Box(glm::vec3(0.3f));
+    else
+        b.SetTransform(top).Sphere(0.19f, 8, 6, true);
+    return b.Build();
+}
+
+// Tilled soil with one raised bed per cell, in a wooden border.
+std::shared_ptr<Mesh> PlotMesh(int columns, int rows) {
+    const float w = float(columns) * FieldPrefab::kCellPitch;
+    const float d = float(rows) * FieldPrefab::kCellPitch;
+    MeshBuilder b;
+    b.SetColor(Rgb(0x6B4A2F)).SetTransform({0.f, 0.05f, 0.f}).Box({w, 0.1f, d});
+    b.SetColor(Rgb(0x7D5838));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const glm::vec3 at((float(c) - float(columns - 1) * 0.5f) * FieldPrefab::kCellPitch, 0.13f,
+                               (float(r) - float(rows - 1) * 0.5f) * FieldPrefab::kCellPitch);
+            b.SetTransform(at).RoundedBox({kCellSize, 0.08f, kCellSize}, 0.04f, 1);
+        }
+    b.SetColor(Rgb(0xA0703C));
+    const float h = 0.24f;
+    b.SetTransform({0.f, h * 0.5f, (d + kBorder) * 0.5f}).Box({w + 2.f * kBorder, h, kBorder});
+    b.SetTransform({0.f, h * 0.5f, -(d + kBorder) * 0.5f}).Box({w + 2.f * kBorder, h, kBorder});
+    b.SetTransform({(w + kBorder) * 0.5f, h * 0.5f, 0.f}).Box({kBorder, h, d});
+    b.SetTransform({-(w + kBorder) * 0.5f, h * 0.5f, 0.f}).Box({kBorder, h, d});
+    return b.Build();
+}
+
+GameObject* Visual(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                   const std::shared_ptr<Material>& material) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->AddComponent<MeshRenderer>(std::move(mesh), material);
+    return go;
+}
+
+struct CellParts {
+    std::shared_ptr<Mesh> young;
+    std::shared_ptr<Mesh> grown;
+    std::shared_ptr<Material> material;
+};
+
+GameObject* MakeCell(const std::string& name, Transform* parent, const glm::vec3& local, bool isTut,
+                     const CellParts& parts) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    auto* trigger = go->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {kCellSize, 1.f, kCellSize};
+    trigger->center = {0.f, 0.5f, 0.f};
+    GameObject* young = Visual("Young", go->transform(), parts.young, parts.material);
+    GameObject* grown = Visual("Grown", go->transform(), parts.grown, parts.material);
+    young->transform()->SetLocalPosition({0.f, 0.17f, 0.f});
+    grown->transform()->SetLocalPosition({0.f, 0.17f, 0.f});
+    auto* cell = go->AddComponent<ItemOnField>();
+    cell->objStatus = {young, grown};
+    cell->isTut = isTut;
+    young->SetActive(false);
+    grown->SetActive(false);
+    return go;
+}
+
+GameObject* MakeTimer(Transform* parent, float height) {
+    GameObject* timer = GameObject::Create("Timer", parent);
+    timer->transform()->SetLocalPosition({0.f, height, 0.f});
+    // Tilted back to face the camera, which looks down on the farm from behind.
+    timer->transform()->SetLocalEulerAngles({50.f, 0.f, 0.f});
+
+    auto ring = [&](const char* name, float fill, std::uint32_t rgb, float alpha, float z) {
+        GameObject* go = GameObject::Create(name, timer->transform());
+        go->transform()->SetLocalPosition({0.f, 0.f, z});
+        auto* fillRing = go->AddComponent<RadialFill>();
+        fillRing->fillAmount = fill;
+        auto material = Material::Create(Rgb(rgb, alpha), alpha < 1.f);
+        material->unlit = true;
+        material->doubleSided = true;
+        auto* renderer = go->AddComponent<MeshRenderer>(fillRing->mesh(), material);
+        renderer->castShadows = false;
+        renderer->receiveShadows = false;
+        return fillRing;
+    };
+    ring("Back", 1.f, 0x3B2A1A, 0.55f, 0.01f);
+    ring("Fill", 0.f, 0x9BE15D, 1.f, 0.f);
+    return timer;
+}
+
+}  // namespace
+
+GameObject* FieldPrefab::BuildField(const Template& placement, Transform* parent) {
+    const json& raw = placement.values();
+    const std::string name = raw.is_object() && raw.contains("name") && raw["name"].is_string()
+                                 ? raw["name"].get<std::string>()
+                                 : kField;
+    const Values values(raw, "field '" + name + "'");
+    const int idProduct = values.Int("idProduct", 0, 0, 1 << 20);
+    const int columns = values.Int("columns", 3, 1, kMaxSide);
+    const int rows = values.Int("rows", 2, 1, kMaxSide);
+    const bool isTut = values.Bool("isTut", false);
+    const std::string statusText = values.String("currentStatus", "free");
+    std::optional<StatusField> status = ParseStatusField(statusText);
+    if (!status)
+        Log::Warn("field '", name, "': \"currentStatus\" is \"", statusText,
+                  "\", not free, growing or havest; using free");
+
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(values.Vec3("position"));
+    const float w = float(columns) * kCellPitch;
+    const float d = float(rows) * kCellPitch;
+    auto* zone = go->AddComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = {w + 2.f * kZoneMargin, 2.f, d + 2.f * kZoneMargin};
+    zone->center = {0.f, 1.f, 0.f};
+
+    auto material = Material::Create(glm::vec4(1.f));
+    Visual("Plot", go->transform(), PlotMesh(columns, rows), material);
+    GameObject* timer = MakeTimer(go->transform(), 2.2f);
+    GameObject* cells = GameObject::Create("Cells", go->transform());
+
+    const CellParts parts{SproutMesh(), CropMesh(LookOf(idProduct)), material};
+    auto* field = go->AddComponent<FieldController>();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const glm::vec3 local((float(c) - float(columns - 1) * 0.5f) * kCellPitch, 0.f,
+                                  (float(r) - float(rows - 1) * 0.5f) * kCellPitch);
+            GameObject* cell =
+                MakeCell("Cell" + std::to_string(r * columns + c), cells->transform(), local, isTut, parts);
+            field->ListItemOnField.push_back(cell->GetComponent<ItemOnField>());
+        }
+    field->idProduct = idProduct;
+    field->isTut = isTut;
+    field->currentStatus = status.value_or(StatusField::free);
+    field->objTimer = timer;
+    field->imgTime = timer->transform()->Find("Fill")->gameObject()->GetComponent<RadialFill>();
+    timer->SetActive(false);
+    return go;
+}
+
+GameObject* FieldPrefab::BuildCell(const Template& placement, Transform* parent) {
+    const json& raw = placement.values();
+    const std::string name = raw.is_object() && raw.contains("name") && raw["name"].is_string()
+                                 ? raw["name"].get<std::string>()
+                                 : kCell;
+    const Values values(raw, "cell '" + name + "'");
+    CropLook look;
+    look.mesh = values.String("mesh", look.mesh);
+    look.color = values.Color("color", look.color);
+    const CellParts parts{SproutMesh(), CropMesh(look), Material::Create(glm::vec4(1.f))};
+    return MakeCell(name, parent, values.Vec3("position"), values.Bool("isTut", false), parts);
+}
+
+void RegisterFieldPrefabs() {
+    PrefabRegistry::Register(FieldPrefab::kField, &FieldPrefab::BuildField);
+    PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
+}
+
+}  // namespace hm
