@@ -7,7 +7,7 @@ namespace hm {
 // Gates a whole subtree at once: its opacity multiplies the opacity of everything below, and
 // with interactable off no control below reacts. With blocksRaycasts off, or at an opacity of
 // zero, touches pass through the subtree as if it were not there.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1.f;
     bool interactable = true;

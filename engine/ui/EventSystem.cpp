@@ -100,14 +100,22 @@ EventSystem::RaycastHit EventSystem::Raycast(glm::vec2 screen) const {
     const std::vector<Canvas*> ordered = canvases();
     for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
         RaycastHit hit;
-        WalkCanvas(**it, [&](GameObject& o, const UiNodeState& state) {
-            if (!state.blocksRaycasts || !state.clip.Contains(screen)) return;
-            for (const auto& c : o.components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
+        WalkCanvasTopmostFirst(**it, [&](GameObject& o, const UiNodeState& state) {
+            if (!state.blocksRaycasts || !state.clip.Contains(screen)) return false;
+            const auto& components = o.components();
+            // Later graphics on one object draw over earlier ones.
+            for (auto c = components.rbegin(); c != components.rend(); ++c) {
+                auto* g = dynamic_cast<Graphic*>(c->get());
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
+                // Graphics hit only inside their rectangle: its screen bounds rule most out cheaply.
+                if (!ui_detail::ScreenBounds(o, state.localToScreen).Contains(screen)) return false;
                 const glm::vec2 local(glm::inverse(state.localToScreen) * glm::vec4(screen, 0.f, 1.f));
-                if (g->HitTest(local)) hit = {&o, g};
+                if (g->HitTest(local)) {
+                    hit = {&o, g};
+                    return true;
+                }
             }
+            return false;
         });
         if (hit.object) return hit;
     }

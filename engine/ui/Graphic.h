@@ -35,7 +35,7 @@ public:
 
     // Appends this graphic's quads.
     virtual void Populate(UiMesh& mesh, const UiDrawContext& context) = 0;
-    // Whether a point in local units is on the graphic (its rectangle unless a kind says more).
+    // Whether a point in local units is on the graphic: its rectangle, or a part of it.
     virtual bool HitTest(glm::vec2 local) const;
 
 protected:

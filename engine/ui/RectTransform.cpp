@@ -19,12 +19,22 @@ glm::vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
 void RectTransform::Sync() const {
     const glm::vec3 local = localPosition();
     if (local.x == placed_.x && local.y == placed_.y) return;
-    anchoredPosition_ = glm::vec2(local) - AnchorReference(ParentRect());
+    SyncWith(ParentRect());
+}
+
+void RectTransform::SyncWith(const Rect& parentRect) const {
+    const glm::vec3 local = localPosition();
+    if (local.x == placed_.x && local.y == placed_.y) return;
+    anchoredPosition_ = glm::vec2(local) - AnchorReference(parentRect);
     placed_ = glm::vec2(local);
 }
 
 void RectTransform::Reposition() {
-    const glm::vec2 xy = AnchorReference(ParentRect()) + anchoredPosition_;
+    RepositionWith(ParentRect());
+}
+
+void RectTransform::RepositionWith(const Rect& parentRect) {
+    const glm::vec2 xy = AnchorReference(parentRect) + anchoredPosition_;
     const glm::vec3 local = localPosition();
     if (local.x != xy.x || local.y != xy.y) SetLocalPosition({xy.x, xy.y, local.z});
     placed_ = xy;
@@ -36,14 +46,22 @@ void RectTransform::SyncChildren() const {
 }
 
 void RectTransform::ApplyChildren() {
+    const Rect own = rect();
     for (const auto& child : gameObject()->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->ApplyLayout();
+        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->ApplyLayoutWith(own);
 }
 
 void RectTransform::ApplyLayout() {
-    Sync();
-    Reposition();
-    ApplyChildren();
+    ApplyLayoutWith(ParentRect());
+}
+
+// The parent's rectangle is handed down, so a pass over a tree computes each rectangle once.
+void RectTransform::ApplyLayoutWith(const Rect& parentRect) {
+    SyncWith(parentRect);
+    RepositionWith(parentRect);
+    const Rect own = RectWith(parentRect);
+    for (const auto& child : gameObject()->children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->ApplyLayoutWith(own);
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {
@@ -58,6 +76,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
     SyncChildren();
     Sync();
     anchorMin_ = min;
@@ -74,6 +93,7 @@ void RectTransform::SetAnchorMax(glm::vec2 v) {
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
+    if (v == pivot_) return;
     SyncChildren();
     Sync();
     pivot_ = v;
@@ -111,7 +131,11 @@ void RectTransform::Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 position) 
 }
 
 Rect RectTransform::rect() const {
-    const glm::vec2 size = ParentRect().size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return RectWith(ParentRect());
+}
+
+Rect RectTransform::RectWith(const Rect& parentRect) const {
+    const glm::vec2 size = parentRect.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     const glm::vec2 min = -pivot_ * size;
     return {min, min + size};
 }

@@ -59,10 +59,14 @@ public:
 
 private:
     Rect ParentRect() const;
+    Rect RectWith(const Rect& parentRect) const;
     glm::vec2 AnchorReference(const Rect& parentRect) const;
     // Picks up a local position written through the Transform side since the last placement.
     void Sync() const;
+    void SyncWith(const Rect& parentRect) const;
     void Reposition();
+    void RepositionWith(const Rect& parentRect);
+    void ApplyLayoutWith(const Rect& parentRect);
     // Before this rectangle changes, children record where they stand; after it they re-place.
     void SyncChildren() const;
     void ApplyChildren();

@@ -41,6 +41,8 @@ public:
     glm::vec4 shadowColor{0.f};
     glm::vec2 shadowOffset{0.f, -4.f};
 
+    // Labels let touches through unless told otherwise: a notice over the farm must not stop the
+    // joystick, and a button's label passes its touches to the button either way.
     Text() { raycastTarget = false; }
 
     // The layout for the current text, settings and rectangle (cached until one changes).

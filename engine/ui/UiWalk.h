@@ -1,6 +1,7 @@
 #pragma once
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
@@ -24,9 +25,15 @@ struct UiNodeState {
 
 namespace ui_detail {
 
+// Translation × rotation × scale, as Transform composes it, without the general products.
 inline glm::mat4 LocalMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-           glm::scale(glm::mat4(1.f), t.localScale());
+    glm::mat4 m = glm::mat4_cast(t.localRotation());
+    const glm::vec3 s = t.localScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(t.localPosition(), 1.f);
+    return m;
 }
 
 // The axis-aligned screen bounds of an element's rectangle.
@@ -43,47 +50,91 @@ inline Rect ScreenBounds(const GameObject& o, const glm::mat4& m) {
     return bounds;
 }
 
-template <class Fn>
-void Walk(GameObject& o, UiNodeState state, Fn& fn) {
-    if (!o.activeSelf() || o.IsDestroyed()) return;
-    for (const auto& c : o.components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+// Applies an object's own groups to the state; false when the object is not shown (inactive,
+// being destroyed, or fully transparent), so neither it nor anything below it draws or takes
+// touches. Sets mask when the object clips its children.
+inline bool Enter(const GameObject& o, UiNodeState& state, bool& mask) {
+    if (!o.activeSelf() || o.IsDestroyed()) return false;
+    mask = false;
+    // The groups and masks are final classes, so an exact type test finds them; the first
+    // component is always the transform.
+    const auto& components = o.components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(CanvasGroup)) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (!g->enabled()) continue;
             state.alpha *= g->alpha < 0.f ? 0.f : (g->alpha > 1.f ? 1.f : g->alpha);
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        } else if (type == typeid(RectMask2D)) {
+            mask = mask || c->enabled();
         }
     }
-    // A fully transparent subtree neither draws nor takes touches.
-    if (state.alpha <= 0.f) return;
+    return state.alpha > 0.f;
+}
+
+inline UiNodeState ChildState(const GameObject& o, const UiNodeState& state, bool mask,
+                              const GameObject& child) {
+    UiNodeState s = state;
+    if (mask) s.clip = s.clip.Intersect(ScreenBounds(o, state.localToScreen));
+    s.localToScreen = state.localToScreen * LocalMatrix(*child.transform());
+    return s;
+}
+
+template <class Fn>
+void Walk(GameObject& o, UiNodeState state, Fn& fn) {
+    bool mask = false;
+    if (!Enter(o, state, mask)) return;
     fn(o, state);
-    if (o.children().empty()) return;
-    if (auto* mask = o.GetComponent<RectMask2D>(); mask && mask->enabled())
-        state.clip = state.clip.Intersect(ScreenBounds(o, state.localToScreen));
-    const glm::mat4 parent = state.localToScreen;
-    for (const auto& child : o.children()) {
-        state.localToScreen = parent * LocalMatrix(*child->transform());
-        Walk(*child, state, fn);
+    for (const auto& child : o.children()) Walk(*child, ChildState(o, state, mask, *child), fn);
+}
+
+// Topmost first: later children (and their subtrees) before earlier ones, children before
+// their parent. Stops as soon as fn returns true.
+template <class Fn>
+bool WalkTopmostFirst(GameObject& o, UiNodeState state, Fn& fn) {
+    bool mask = false;
+    if (!Enter(o, state, mask)) return false;
+    const auto& children = o.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (WalkTopmostFirst(**it, ChildState(o, state, mask, **it), fn)) return true;
+    return fn(o, state);
+}
+
+inline UiNodeState RootState(Canvas& canvas) {
+    GameObject* root = canvas.gameObject();
+    UiNodeState state;
+    state.localToScreen = root->transform()->localToWorldMatrix();
+    // Groups above the canvas object count too.
+    if (GameObject* above = root->parentObject()) {
+        const CanvasGroup::State s = CanvasGroup::Evaluate(above);
+        state.alpha = s.alpha;
+        state.interactable = s.interactable;
+        state.blocksRaycasts = s.blocksRaycasts;
     }
+    return state;
 }
 
 }  // namespace ui_detail
 
-// Visits every active element under a canvas in drawing order (parents before children,
+// Visits every shown element under a canvas in drawing order (parents before children,
 // siblings in order) with the state inherited from above: fn(GameObject&, const UiNodeState&).
 template <class Fn>
 void WalkCanvas(Canvas& canvas, Fn&& fn) {
     GameObject* root = canvas.gameObject();
     if (!root->activeInHierarchy()) return;
-    UiNodeState state;
-    state.localToScreen = root->transform()->localToWorldMatrix();
-    state.alpha = 1.f;
-    // Groups above the canvas object count too.
-    const CanvasGroup::State above =
-        root->parentObject() ? CanvasGroup::Evaluate(root->parentObject()) : CanvasGroup::State{};
-    state.alpha = above.alpha;
-    state.interactable = above.interactable;
-    state.blocksRaycasts = above.blocksRaycasts;
-    ui_detail::Walk(*root, state, fn);
+    ui_detail::Walk(*root, ui_detail::RootState(canvas), fn);
+}
+
+// The same elements in the opposite order, topmost first, until fn returns true; returns
+// whether it did.
+template <class Fn>
+bool WalkCanvasTopmostFirst(Canvas& canvas, Fn&& fn) {
+    GameObject* root = canvas.gameObject();
+    if (!root->activeInHierarchy()) return false;
+    return ui_detail::WalkTopmostFirst(*root, ui_detail::RootState(canvas), fn);
 }
 
 }  // namespace hm
