@@ -124,11 +124,11 @@ CropLook LookOf(int idProduct) {
 std::shared_ptr<Mesh> SproutMesh() {
     MeshBuilder b;
     const glm::vec4 leaf = Rgb(0x7CC242);
-    b.SetColor(Rgb(0x5E9E32)).SetTransform({0.f, 0.1f, 0.f}).Cylinder(0.025f, 0.2f, 6, true);
+    b.SetColor(Rgb(0x5E9E32)).SetTransform({0.f, 0.14f, 0.f}).Cylinder(0.03f, 0.28f, 6, true);
     b.SetColor(leaf)
-        .SetTransform({0.07f, 0.2f, 0.f}, {0.f, 0.f, -35.f}, {0.12f, 0.03f, 0.07f})
+        .SetTransform({0.1f, 0.27f, 0.f}, {0.f, 0.f, -35.f}, {0.17f, 0.04f, 0.1f})
         .Sphere(1.f, 6, 4, true);
-    b.SetTransform({-0.07f, 0.24f, 0.f}, {0.f, 0.f, 35.f}, {0.12f, 0.03f, 0.07f}).Sphere(1.f, 6, 4, true);
+    b.SetTransform({-0.1f, 0.32f, 0.f}, {0.f, 0.f, 35.f}, {0.17f, 0.04f, 0.1f}).Sphere(1.f, 6, 4, true);
     return b.Build();
 }
 
@@ -226,6 +226,8 @@ GameObject* MakeTimer(Transform* parent, float height) {
         go->transform()->SetLocalPosition({0.f, 0.f, z});
         auto* fillRing = go->AddComponent<RadialFill>();
         fillRing->fillAmount = fill;
+        fillRing->radius = 0.6f;
+        fillRing->width = 0.16f;
         auto material = Material::Create(Rgb(rgb, alpha), alpha < 1.f);
         material->unlit = true;
         material->doubleSided = true;
