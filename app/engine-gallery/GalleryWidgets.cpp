@@ -1,5 +1,6 @@
 #include "app/engine-gallery/GalleryWidgets.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTween.h"
 #include "engine/ui/WorldText.h"
 
 using namespace hm;
@@ -50,7 +52,14 @@ void Counter(Transform* parent, glm::vec2 position, const char* icon, const char
     text->outlineColor = {0.1f, 0.07f, 0.04f, 1.f};
 }
 
-void Hud(Transform* root) {
+// What the buttons of the gallery move: the experience bar and its text.
+struct Experience {
+    Image* fill = nullptr;
+    Text* text = nullptr;
+    int points = 60;
+};
+
+Experience Hud(Transform* root) {
     Counter(root, {40.f, -50.f}, "🪙", "12.5K");
     Counter(root, {380.f, -50.f}, "💎", "350");
 
@@ -83,6 +92,7 @@ void Hud(Transform* root) {
     exp->bold = true;
     exp->outlineWidth = 3.f;
     exp->outlineColor = {0.1f, 0.2f, 0.35f, 1.f};
+    return {fill, exp};
 }
 
 void TextPanel(Transform* root) {
@@ -107,11 +117,17 @@ void TextPanel(Transform* root) {
     body->lineSpacing = 1.1f;
 }
 
-void Buttons(Transform* root) {
+// Harvest fills the experience bar by a tenth, with a tween.
+void Buttons(Transform* root, std::shared_ptr<Experience> exp) {
     RectTransform* row = F::CreateElement("Buttons", root, kTop, {1000.f, 150.f}, {0.f, -600.f});
     Button* normal =
         F::CreateButton("Harvest", row, kLeft, {290.f, 130.f}, "Harvest", F::kYellow, {40.f, 0.f});
     static_cast<RectTransform*>(normal->transform())->SetPivot({0.f, 0.5f});
+    normal->onClick.AddListener([exp] {
+        exp->points = (exp->points + 10) % 110;
+        exp->text->text = std::to_string(exp->points) + "/100";
+        UiTween::Fill(exp->fill, float(exp->points) / 100.f, 0.4f);
+    });
     Button* pressed = F::CreateButton("Sell", row, kCenter, {290.f, 130.f}, "Bán", F::kGreen);
     // Shown held down: the pressed tint as its resting colour.
     pressed->normalColor = pressed->pressedColor;
@@ -155,10 +171,15 @@ void Controls(Transform* root) {
     Slider* slider = F::CreateSlider("Volume", panel->transform(), kLeft, {520.f, 70.f}, {50.f, 20.f});
     static_cast<RectTransform*>(slider->transform())->SetPivot({0.f, 0.5f});
     slider->SetValue(0.65f);
-    Text* caption = F::CreateText("Caption", panel->transform(), kLeft, {520.f, 50.f}, "Âm lượng 65%", 34.f,
-                                  F::kInk, {50.f, -50.f});
+    Text* caption =
+        F::CreateText("Caption", panel->transform(), kLeft, {520.f, 50.f}, "", 34.f, F::kInk, {50.f, -50.f});
     caption->rectTransform()->SetPivot({0.f, 0.5f});
     caption->alignment = TextAnchor::MiddleLeft;
+    auto describe = [caption](float v) {
+        caption->text = "Âm lượng " + std::to_string(int(v * 100.f + 0.5f)) + "%";
+    };
+    describe(slider->value());
+    slider->onValueChanged.AddListener(describe);
     Toggle* on = F::CreateSwitch("Music", panel->transform(), kRight, {150.f, 76.f}, {-230.f, 0.f});
     on->SetIsOn(true);
     Toggle* off = F::CreateSwitch("Sound", panel->transform(), kRight, {150.f, 76.f}, {-50.f, 0.f});
@@ -260,9 +281,9 @@ void BuildGalleryWidgets(World& world) {
     world.BeginBuild();
     Canvas* canvas = F::CreateCanvas("Canvas");
     Transform* root = canvas->transform();
-    Hud(root);
+    auto exp = std::make_shared<Experience>(Hud(root));
     TextPanel(root);
-    Buttons(root);
+    Buttons(root, exp);
     Fills(root);
     Controls(root);
     StorageList(root);

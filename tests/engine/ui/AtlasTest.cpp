@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/Sprite.h"
@@ -83,6 +84,31 @@ TEST(ShapeSprites, DistanceFieldsAreInsideAtTheCentre) {
         EXPECT_LT(at(0.02f, 0.02f), 128) << int(shape);
     }
     EXPECT_EQ(assets.shapes().Uv(SpriteShape::Circle), glm::vec4(0.f));
+}
+
+}  // namespace
+}  // namespace hm
+
+namespace hm {
+namespace {
+
+// A font file that is missing or not a font is refused with a message naming it; the default
+// font is unaffected.
+TEST(FontAssets, UnreadableFontFilesAreReportedByName) {
+    std::string error;
+    EXPECT_EQ(UiAssets::Get().LoadFont("/nonexistent/Farm.ttf", "", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/Farm.ttf"), std::string::npos) << error;
+    const std::string notAFont = std::string(HM_CONTENT_DIR) + "/../CMakeLists.txt";
+    error.clear();
+    EXPECT_EQ(UiAssets::Get().LoadFont(notAFont, "", error), nullptr);
+    EXPECT_NE(error.find("CMakeLists.txt"), std::string::npos) << error;
+    // A good regular face with a missing bold one still loads; bold text falls back to regular.
+    error.clear();
+    Font* font = UiAssets::Get().LoadFont(UiAssets::kRegularFont, "/nonexistent/Bold.ttf", error);
+    ASSERT_NE(font, nullptr) << error;
+    EXPECT_EQ(font->Face(true), font->Face(false));
+    EXPECT_EQ(UiAssets::Get().LoadFont(UiAssets::kRegularFont, "/nonexistent/Bold.ttf", error), font);
+    EXPECT_NE(Font::Default().Face(true), Font::Default().Face(false));
 }
 
 }  // namespace
