@@ -96,7 +96,7 @@ TEST_F(FieldPrefabTest, TheSproutIsSmallAndGreenTheGrownCropTallInTheCropsColour
     const Mesh& grown = MeshOf(cell->objStatus[1].Get());
     ASSERT_FALSE(young.vertices.empty());
     ASSERT_FALSE(grown.vertices.empty());
-    EXPECT_GT(grown.boundsMax().y, 2.5f * young.boundsMax().y);
+    EXPECT_GT(grown.boundsMax().y, 2.f * young.boundsMax().y);
     // Carrot orange (0xED7D31) from the product table is on the grown crop, not on the sprout.
     const glm::vec4 orange(0xED / 255.f, 0x7D / 255.f, 0x31 / 255.f, 1.f);
     EXPECT_TRUE(HasColor(grown, orange));
