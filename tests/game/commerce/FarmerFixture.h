@@ -1,0 +1,78 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+#include "game/commerce/Joystick.h"
+#include "game/commerce/PlayerController.h"
+#include "game/core/GameManager.h"
+#include "game/prefabs/FarmerPrefab.h"
+#include "game/prefabs/JoystickPrefab.h"
+#include "tests/support/WorldTest.h"
+
+namespace hm::test {
+
+// A farm with its game manager, the interface canvas with the joystick prefab on it, and (on
+// request) the farmer prefab, on a portrait 540 × 960 screen: one canvas unit is half a pixel,
+// so the 300-unit base is 150 px wide and the knob travels 75 px. The pointer and the keys go in
+// through Input, as a finger and a keyboard would.
+class FarmerTest : public WorldTest {
+public:
+    static constexpr float kBaseWidthPx = 150.f;
+    static constexpr float kRimPx = 75.f;
+
+protected:
+    void SetUp() override {
+        Screen::Set(540, 960);
+        Input::Reset();
+        world->GetOrAddSystem<PhysicsWorld>();
+        manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+        canvas = UiFactory::CreateCanvas("Canvas");
+        joystick = JoystickPrefab::Build(Template(), canvas->transform())->GetComponent<Joystick>();
+    }
+    void TearDown() override { Input::Reset(); }
+
+    PlayerController* MakeFarmer(const glm::vec3& position = glm::vec3(0.f),
+                                 nlohmann::json values = nlohmann::json::object()) {
+        values["position"] = {position.x, position.y, position.z};
+        Template farmer(FarmerPrefab::kName, &FarmerPrefab::Build, values);
+        PlayerController* player = farmer.Instantiate()->GetComponent<PlayerController>();
+        Step();  // Start: the farmer finds the stick and hides its tools
+        return player;
+    }
+
+    void Down(glm::vec2 screen) {
+        Input::InjectPointer(PointerPhase::Down, screen);
+        Step();
+    }
+    void Move(glm::vec2 screen) {
+        Input::InjectPointer(PointerPhase::Move, screen);
+        Step();
+    }
+    void Up(glm::vec2 screen) {
+        Input::InjectPointer(PointerPhase::Up, screen);
+        Step();
+    }
+
+    glm::vec2 BasePx() const { return glm::vec2(joystick->center->position()); }
+    glm::vec2 KnobPx() const { return glm::vec2(joystick->knob->position()); }
+    bool Shown() const {
+        return joystick->center->gameObject()->activeInHierarchy() &&
+               joystick->knob->gameObject()->activeInHierarchy();
+    }
+
+    GameManager* manager = nullptr;
+    Canvas* canvas = nullptr;
+    Joystick* joystick = nullptr;
+};
+
+}  // namespace hm::test
