@@ -20,8 +20,8 @@ struct RenderSettings {
 
     // Shadows cover this far in front of the main camera; the map is shadowMapSize texels square.
     float shadowDistance = 45.f;
-    int shadowMapSize = 2048;
-    float shadowSoftness = 1.5f;  // PCF kernel radius in texels
+    int shadowMapSize = 1024;
+    float shadowSoftness = 1.25f;  // PCF kernel radius in texels
 
     static RenderSettings& Get();
 };

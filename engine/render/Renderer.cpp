@@ -185,6 +185,10 @@ struct Renderer::Impl {
     std::vector<Transparent> transparent;
     std::vector<std::pair<float, int>> particleOrder;
 
+    // The previous frame's end: waited on before the next frame starts, so the driver never
+    // queues more than one frame (each queued frame holds its own copy of the draw data).
+    GLsync lastFrame = nullptr;
+
     glm::mat4 lightViewProj{1.f};
     float normalOffset = 0.f;
     bool shadowsOn = false;
@@ -248,6 +252,7 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
 Renderer::~Renderer() {
     for (auto& e : RenderPassList::Entries()) e.pass->ReleaseGl();
     Impl& m = *impl_;
+    if (m.lastFrame) glDeleteSync(m.lastFrame);
     glDeleteFramebuffers(1, &m.shadowFbo);
     glDeleteTextures(1, &m.shadowTex);
     glDeleteBuffers(1, &m.meshInstances);
@@ -322,6 +327,11 @@ glm::mat4 SpriteMatrix(const SpriteRenderer& s, const glm::vec3& camRight, const
 void Renderer::Render(const FrameInfo& frame) {
     DriverAllocations driver;
     Impl& m = *impl_;
+    if (m.lastFrame) {
+        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(m.lastFrame);
+        m.lastFrame = nullptr;
+    }
     stats_ = {};
     Screen::Set(frame.width, frame.height, frame.dpiScale);
     RenderRegistry& reg = RenderRegistry::Get();
@@ -426,6 +436,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
+    m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
