@@ -1,0 +1,52 @@
+#pragma once
+
+namespace hm {
+
+class GameObject;
+class Template;
+class Transform;
+class UIController;
+class UIMain;
+class UIMission;
+class UILevelUp;
+
+// The HUD over the farm and the decoration room, built under a canvas: a full-screen root with a
+// CanvasGroup, a BaseUI (shown from the start) and UIMain. Children, by name:
+//   "Level"      the level badge: "Badge" (the star, iconExp; its "Text" is txtLevel) and "Bar"
+//                (the experience track; its child "Fill" is imgFillLevel, "Text" txtExpLevel)
+//   "Gold", "Gem" the counters: "Icon" (iconGold / iconGem) and "Text" (txtGold / txtGem)
+//   "FarmLeft"   the farm's left column: "BtnStorage" (storeHouse, with a BaseUI), "BtnOder",
+//                "BtnSpin"
+//   "FarmRight"  the farm's right column: "BtnSetting", "BtnShop", "BtnDeco", "BtnMiniMap",
+//                "BtnZoom", "BtnFreeCoins"
+//   "Test"       the developer buttons "BtnTestExp", "BtnTestGold", "BtnTestGem"
+// Each button's notification dot, where it has one, is its child named "Noti". The buttons of
+// other panels (storage, orders, wheel, settings, shop, free coins) are left for the scene to
+// wire to those panels; zoom, decoration, mini map and the developer buttons are wired here.
+// Groups: AllButtonUI and UIFarm are the two columns and the counters, UIDecor the counters,
+// OffUIMachine the two columns, AllUITutorial the wheel, shop, decoration and free-coins buttons.
+class HudPrefab {
+public:
+    static constexpr const char* kName = "UIMain";
+
+    static GameObject* Build(const Template& placement, Transform* parent);
+};
+
+// Registers "UIMain", "UIMission", "UILevelUp", "LevelUpItem" and "MissionMarker" with the
+// PrefabRegistry.
+void RegisterProgressionPrefabs();
+
+// What AddProgressionInterface built.
+struct ProgressionInterface {
+    UIMain* hud = nullptr;
+    UIMission* mission = nullptr;
+    UILevelUp* levelUp = nullptr;
+};
+
+// Builds the HUD, the mission panel and the level-up panel under the boot scene's interface
+// canvas, in that order (the level-up popup over the other two), and hands the HUD to the
+// interface controller (its UIMain) when one is given. Call it once, while the boot scene is
+// being built; later panels built under the same canvas are drawn over these.
+ProgressionInterface AddProgressionInterface(Transform* canvas, UIController* controller = nullptr);
+
+}  // namespace hm

@@ -1,0 +1,117 @@
+#include "game/progression/UILevelUp.h"
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/core/SCR_Pool.h"
+#include "game/core/UIController.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/SoundId.h"
+#include "game/progression/LevelTable.h"
+#include "game/ui/BaseUI.h"
+#include "game/ui/IconSprite.h"
+
+namespace hm {
+
+using Observer::EventDispatcherExtension;
+
+namespace {
+
+constexpr int kGoldItem = 0;
+constexpr int kGemItem = 1;
+
+template <class T>
+T* ChildComponent(GameObject* object, int index) {
+    Transform* t = object->transform();
+    return index < t->childCount() ? t->GetChild(index)->GetComponent<T>() : nullptr;
+}
+
+void ShowReward(GameObject* item, int amount) {
+    if (!item) return;
+    item->SetActive(true);
+    if (Text* label = ChildComponent<Text>(item, 1)) label->text = CurrencyManager::Convert(amount);
+}
+
+const levelUp* CurrentRow() {
+    const DataManager* data = DataManager::instance.Get();
+    return data ? LevelTable::Row(data->dataLevelUp, PlayerPrefSave::LevelCurrent()) : nullptr;
+}
+
+}  // namespace
+
+void UILevelUp::Awake() {
+    if (!popup) popup = GetComponent<BaseUI>();
+}
+
+void UILevelUp::OnEnable() {
+    EventDispatcherExtension::RegisterListener<EventID::OnLevelUp, &UILevelUp::SetLevelUp>(this);
+}
+
+void UILevelUp::OnDisable() {
+    EventDispatcherExtension::RemoveListener<EventID::OnLevelUp, &UILevelUp::SetLevelUp>(this);
+}
+
+void UILevelUp::SetLevelUp() {
+    if (BaseUI* ui = popup.Get()) ui->ShowPopup(true);
+    const int level = PlayerPrefSave::LevelCurrent();
+    if (Text* text = txtLevel.Get()) text->text = std::to_string(level);
+    for (const Ref<GameObject>& item : listItemNew)
+        if (GameObject* o = item.Get()) o->SetActive(false);
+
+    const DataManager* data = DataManager::instance.Get();
+    const levelUp* row = data ? LevelTable::Row(data->dataLevelUp, level) : nullptr;
+    if (row) {
+        UIController* wallet = UIController::instance.Get();
+        if (row->rewardGold != 0) {
+            ShowReward(listItemNew[kGoldItem].Get(), row->rewardGold);
+            if (wallet) wallet->ChangeGold(row->rewardGold, true);
+        }
+        if (row->rewardGem != 0) {
+            ShowReward(listItemNew[kGemItem].Get(), row->rewardGem);
+            if (wallet) wallet->ChangeGem(row->rewardGem, true);
+        }
+        for (size_t i = 0; i < row->UINew.size(); ++i) {
+            // The tables give one caption per icon; a row that does not still lists its icons.
+            if (i >= row->idName.size())
+                Log::Warn("level table: row ", level, " has no caption for new item ", i);
+            AddItem(row->UINew[i], i < row->idName.size() ? row->idName[i] : -1);
+        }
+    }
+    if (data)
+        for (const ItemProduct& product : data->dataProduct.listProduct)
+            if (product.levelUnlock == level) AddItem(product.icon, product.idLanguage);
+
+    if (AudioManager* audio = AudioManager::instance.Get()) audio->PlaySound(SoundId::LevelUp);
+}
+
+void UILevelUp::AddItem(const std::string& icon, int idCaption) {
+    GameObject* item = SCR_Pool::GetFreeObject(itemNew);
+    if (!item) return;
+    item->SetActive(true);
+    if (Transform* parent = content.Get()) item->transform()->SetParent(parent, false);
+    item->transform()->SetAsLastSibling();
+    if (Image* image = ChildComponent<Image>(item, 0)) {
+        image->sprite = IconSprite(icon).value_or(Sprite());
+        image->SetNativeSize();
+    }
+    if (Text* caption = ChildComponent<Text>(item, 2)) {
+        LanguageManager* language = LanguageManager::instance.Get();
+        caption->text = language && idCaption >= 0 ? language->GetValueLanguage(idCaption) : std::string();
+    }
+    listTemp.emplace_back(item);
+}
+
+void UILevelUp::HidePopup() {
+    for (const Ref<GameObject>& item : listTemp)
+        if (GameObject* o = item.Get()) o->SetActive(false);
+    listTemp.clear();
+    if (const levelUp* row = CurrentRow(); row && !row->targetCameraView.empty())
+        EventDispatcherExtension::PostEvent<EventID::ViewCameraFollowName>(this, row->targetCameraView);
+}
+
+}  // namespace hm

@@ -1,0 +1,199 @@
+#include "game/ui/UIMain.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/CurrencyManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/GameStateManager.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/core/UIController.h"
+#include "game/farm/SpecialCountdown.h"
+#include "game/progression/LevelTable.h"
+#include "game/services/PlayfabManager.h"
+#include "game/services/SingularManager.h"
+#include "game/services/TenjinController.h"
+#include "game/ui/BaseUI.h"
+
+namespace hm {
+
+using Observer::EventDispatcherExtension;
+
+namespace {
+
+void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active) {
+    for (const Ref<GameObject>& object : objects)
+        if (GameObject* o = object.Get()) o->SetActive(active);
+}
+
+const std::vector<levelUp>& NoLevels() {
+    static const std::vector<levelUp> none;
+    return none;
+}
+
+}  // namespace
+
+const DataManager* UIMain::Data() const {
+    if (const DataManager* data = dataManager.Get()) return data;
+    return DataManager::instance.Get();
+}
+
+bool UIMain::TestDataEnabled() const {
+    const DataManager* data = Data();
+    return data && data->testDataa;
+}
+
+void UIMain::OnEnable() {
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeGem, &UIMain::OnChangeGem>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeExp, &UIMain::OnChangeExp>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeMainUI, &UIMain::OnChangeMainUI>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeProduct, &UIMain::OnChangeProduct>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnChangeTutorial, &UIMain::OnChangeTutorial>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnShowLoading, &UIMain::OnShowLoading>(this);
+    EventDispatcherExtension::RegisterListener<EventID::OnAnimationEndLoading,
+                                               &UIMain::OnAnimationEndLoading>(this);
+}
+
+void UIMain::OnDisable() {
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeGem, &UIMain::OnChangeGem>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeExp, &UIMain::OnChangeExp>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeMainUI, &UIMain::OnChangeMainUI>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeProduct, &UIMain::OnChangeProduct>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnChangeTutorial, &UIMain::OnChangeTutorial>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnShowLoading, &UIMain::OnShowLoading>(this);
+    EventDispatcherExtension::RemoveListener<EventID::OnAnimationEndLoading, &UIMain::OnAnimationEndLoading>(
+        this);
+}
+
+void UIMain::Start() {
+    if (!popup) popup = GetComponent<BaseUI>();
+    if (!dataManager) dataManager = DataManager::instance;
+    SetAllActive(TestButtons, TestDataEnabled());
+    OnChangeGem();
+    OnChangeGold();
+    Invoke("UpdateText", kFirstTextDelay, [this] { UpdateText(); });
+}
+
+void UIMain::OnChangeGold() {
+    if (Text* text = txtGold.Get()) text->text = CurrencyManager::Convert(PlayerPrefSave::Gold());
+}
+
+void UIMain::OnChangeGem() {
+    if (Text* text = txtGem.Get()) text->text = CurrencyManager::Convert(PlayerPrefSave::Gem());
+}
+
+void UIMain::OnChangeExp(float delta) {
+    const DataManager* data = Data();
+    const std::vector<levelUp>& levels = data ? data->dataLevelUp : NoLevels();
+
+    float need = LevelTable::ExpNeed(levels, PlayerPrefSave::LevelCurrent());
+    PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() + delta);
+    if (SpecialCountdown::boostActive) {
+        PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() + delta);
+        Log::Info("Boosted EXP = ", LevelTable::FloatText(2.f * delta));
+    }
+
+    if (levels.empty()) {
+        if (!reportedEmptyTable_)
+            Log::Warn("level table is empty: experience is kept, but no level can be reached");
+        reportedEmptyTable_ = true;
+    } else if (PlayerPrefSave::ExpCurrent() >= need) {
+        Log::Info("LEVEL UP!!!!!!!!!");
+        PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() - need);
+        PlayerPrefSave::SetLevelCurrent(PlayerPrefSave::LevelCurrent() + 1);
+        const int level = PlayerPrefSave::LevelCurrent();
+        need = LevelTable::ExpNeed(levels, level);
+        if (PlayfabManager* backend = PlayfabManager::Instance.Get()) backend->AddLevel();
+        TenjinController::LevelUp(level);
+        if (SingularManager* singular = SingularManager::Instance.Get()) singular->LevelCompleted(level);
+        EventDispatcherExtension::PostEvent<EventID::OnLevelUp>(this);
+    }
+    UpdateText();
+}
+
+void UIMain::UpdateText() {
+    const DataManager* data = Data();
+    const int level = PlayerPrefSave::LevelCurrent();
+    const float need = LevelTable::ExpNeed(data ? data->dataLevelUp : NoLevels(), level);
+    const float exp = PlayerPrefSave::ExpCurrent();
+    // A surplus of two levels' worth (one gain crossing two needs) shows as a full bar.
+    if (Image* fill = imgFillLevel.Get())
+        fill->fillAmount = need > 0.f ? std::clamp(exp / need, 0.f, 1.f) : 0.f;
+    if (Text* text = txtExpLevel.Get())
+        text->text = LevelTable::FloatText(exp) + "/" + LevelTable::FloatText(need);
+    if (Text* text = txtLevel.Get()) text->text = std::to_string(level);
+}
+
+void UIMain::OnChangeMainUI(bool show) {
+    BaseUI* ui = popup.Get();
+    if (!ui) return;
+    if (show)
+        ui->ShowPopup(true);
+    else
+        ui->HidePopup(true);
+}
+
+void UIMain::OnChangeProduct() {
+    if (GameObject* dot = iconNotiStorage.Get()) dot->SetActive(true);
+}
+
+void UIMain::OnChangeTutorial() {
+    SetAllActive(AllUITutorial, PlayerPrefSave::IdMissionCurrent() > kLastTutorialMission);
+}
+
+void UIMain::OnShowLoading(const MessageUILoading& message) {
+    if (message.isShow) SetAllActive(AllButtonUI, false);
+}
+
+void UIMain::OnAnimationEndLoading() {
+    switch (GameStateManager::CurrentState()) {
+        case GameState::SceneFarm:
+            SetAllActive(UIFarm, true);
+            OnChangeTutorial();
+            break;
+        case GameState::SceneDecorRoom:
+            SetAllActive(UIDecor, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void UIMain::OnOffUIMachine(bool isStatus) {
+    if (PlayerPrefSave::IdMissionCurrent() < kMachineGateMission) return;
+    SetAllActive(OffUIMachine, isStatus);
+}
+
+void UIMain::BtnZoom() {
+    TenjinController::CustomEvent("ZoomInOut");
+}
+
+void UIMain::btnDeco() {
+    EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, MessageUIAction{});
+    GameStateManager::SceneDecoRoom(nullptr);
+    TenjinController::CustomEvent("OpenDecor");
+}
+
+void UIMain::TestExp() {
+    if (!TestDataEnabled()) return;
+    const float half = LevelTable::ExpNeed(Data()->dataLevelUp, PlayerPrefSave::LevelCurrent()) / 2.f;
+    EventDispatcherExtension::PostEvent<EventID::OnChangeExp>(this, half);
+}
+
+void UIMain::TestGold() {
+    if (!TestDataEnabled()) return;
+    if (UIController* ui = UIController::instance.Get()) ui->ChangeGold(10000, true);
+}
+
+void UIMain::TestGem() {
+    if (!TestDataEnabled()) return;
+    if (UIController* ui = UIController::instance.Get()) ui->ChangeGem(1000, true);
+}
+
+}  // namespace hm
