@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/World.h"
 
 int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
     hm::AppOptions options;
     std::vector<std::string> rest;
     std::string error;
@@ -32,8 +34,10 @@ int main(int argc, char** argv) {
     hm::World world;
     BuildGalleryScene(world);
     if (widgets) BuildGalleryWidgets(world);
+    double setup = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     int code = hm::App::Run(world, options);
     if (code == 0 && !options.headless)
-        std::printf("first frame after %.0f ms\n", hm::App::startupSeconds() * 1000.0);
+        std::printf("first frame %.0f ms after start (%.0f ms building the world)\n",
+                    (setup + hm::App::startupSeconds()) * 1000.0, setup * 1000.0);
     return code;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -25,6 +26,12 @@ constexpr float kMaxStep = 0.1f;
 constexpr long kScreenshotFrames = 30;
 
 bool quitRequested = false;
+// Ctrl-C or a kill ends a headless run through the quit path, so the save is committed. (With a
+// window, SDL turns these signals into SDL_QUIT.)
+volatile std::sig_atomic_t signalled = 0;
+void OnSignal(int) {
+    signalled = 1;
+}
 Window* liveWindow = nullptr;
 Renderer* liveRenderer = nullptr;
 double startup = 0.0;
@@ -36,14 +43,19 @@ bool LimitReached(const AppOptions& o, long frames, double seconds) {
 }
 
 int RunHeadless(World& world, const AppOptions& o) {
+    signalled = 0;
+    auto oldInt = std::signal(SIGINT, OnSignal);
+    auto oldTerm = std::signal(SIGTERM, OnSignal);
     long frames = 0;
     double seconds = 0.0;
-    while (!quitRequested && !LimitReached(o, frames, seconds)) {
+    while (!quitRequested && !signalled && !LimitReached(o, frames, seconds)) {
         world.Step(kFixedStep);
         ++frames;
         seconds += kFixedStep;
     }
     world.ApplicationQuit();
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -77,6 +78,17 @@ TEST_F(AppTest, QuitFromGameCodeEndsTheRunThroughTheQuitPath) {
     o.headless = true;
     App::Run(*world, o);
     EXPECT_EQ(recorder->frames, 10);
+    EXPECT_EQ(recorder->quits, 1);
+}
+
+TEST_F(AppTest, AnInterruptEndsAHeadlessRunThroughTheQuitPath) {
+    recorder->onFrame = [](int frame) {
+        if (frame == 5) std::raise(SIGINT);
+    };
+    AppOptions o;
+    o.headless = true;
+    App::Run(*world, o);
+    EXPECT_EQ(recorder->frames, 5);
     EXPECT_EQ(recorder->quits, 1);
 }
 
