@@ -108,7 +108,7 @@ EventSystem::RaycastHit EventSystem::Raycast(glm::vec2 screen) const {
                 auto* g = dynamic_cast<Graphic*>(c->get());
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
                 // Graphics hit only inside their rectangle: its screen bounds rule most out cheaply.
-                if (!ui_detail::ScreenBounds(o, state.localToScreen).Contains(screen)) return false;
+                if (!ui_detail::ScreenBounds(state.rect, state.localToScreen).Contains(screen)) return false;
                 const glm::vec2 local(glm::inverse(state.localToScreen) * glm::vec4(screen, 0.f, 1.f));
                 if (g->HitTest(local)) {
                     hit = {&o, g};

@@ -17,6 +17,7 @@ struct UiDrawContext {
     glm::mat4 localToScreen{1.f};
     float alpha = 1.f;
     Rect clip{glm::vec2(-1e30f), glm::vec2(1e30f)};
+    Rect rect;  // the graphic's own rectangle in local units
 };
 
 // Base of everything an interface element draws (Image, Text). Drawn in hierarchy order:

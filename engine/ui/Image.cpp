@@ -54,9 +54,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
-    Rect r = rt->rect();
+    Rect r = ctx.rect;
     if (preserveAspect && !sprite.empty()) {
         const glm::vec2 native = sprite.NativeSize();
         const float s = std::min(r.width() / native.x, r.height() / native.y);

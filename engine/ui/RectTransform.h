@@ -45,6 +45,9 @@ public:
 
     // The rectangle in local space (the pivot at the origin) and its size.
     Rect rect() const;
+    // The rectangle this element has under a parent rectangle, so a pass over a tree can hand
+    // rectangles down instead of asking each parent again.
+    Rect RectWith(const Rect& parentRect) const;
     glm::vec2 size() const { return rect().size(); }
     // Sets the size along one axis (0 x, 1 y), whatever the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
@@ -59,7 +62,6 @@ public:
 
 private:
     Rect ParentRect() const;
-    Rect RectWith(const Rect& parentRect) const;
     glm::vec2 AnchorReference(const Rect& parentRect) const;
     // Picks up a local position written through the Transform side since the last placement.
     void Sync() const;

@@ -8,7 +8,7 @@
 
 namespace hm {
 
-TextLayoutSettings Text::Settings() const {
+TextLayoutSettings Text::Settings(glm::vec2 box) const {
     TextLayoutSettings s;
     s.font = font;
     s.fontSize = fontSize;
@@ -20,12 +20,21 @@ TextLayoutSettings Text::Settings() const {
     s.lineSpacing = lineSpacing;
     s.bestFit = bestFit;
     s.minSize = minFontSize;
-    if (const RectTransform* rt = rectTransform()) s.box = rt->rect().size();
+    s.box = box;
     return s;
 }
 
+glm::vec2 Text::Box() const {
+    const RectTransform* rt = rectTransform();
+    return rt ? rt->rect().size() : glm::vec2(0.f);
+}
+
 const TextLayoutResult& Text::layout() {
-    const TextLayoutSettings s = Settings();
+    return LayoutIn(Box());
+}
+
+const TextLayoutResult& Text::LayoutIn(glm::vec2 box) {
+    const TextLayoutSettings s = Settings(box);
     if (!cacheValid_ || s != cachedSettings_ || text != cachedText_) {
         cached_ = TextLayout::Layout(text, s);
         cachedSettings_ = s;
@@ -36,14 +45,13 @@ const TextLayoutResult& Text::layout() {
 }
 
 glm::vec2 Text::preferredSize() {
-    return TextLayout::PreferredSize(text, Settings());
+    return TextLayout::PreferredSize(text, Settings(Box()));
 }
 
 void Text::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
-    const RectTransform* rt = rectTransform();
-    if (!rt || text.empty()) return;
+    if (text.empty()) return;
     const TextLook look{color, outlineWidth, outlineColor, shadowColor, shadowOffset};
-    AppendGlyphs(mesh, layout(), rt->rect().min, look, tint(), ctx);
+    AppendGlyphs(mesh, LayoutIn(ctx.rect.size()), ctx.rect.min, look, tint(), ctx);
 }
 
 void Text::AppendGlyphs(UiMesh& mesh, const TextLayoutResult& l, glm::vec2 boxMin, const TextLook& look,

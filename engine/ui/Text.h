@@ -58,7 +58,9 @@ public:
                              const TextLook& look, const glm::vec4& tint, const UiDrawContext& context);
 
 private:
-    TextLayoutSettings Settings() const;
+    glm::vec2 Box() const;
+    TextLayoutSettings Settings(glm::vec2 box) const;
+    const TextLayoutResult& LayoutIn(glm::vec2 box);
 
     std::string cachedText_;
     TextLayoutSettings cachedSettings_;

@@ -175,7 +175,7 @@ void UiRenderer::BuildMesh(UiMesh& mesh) {
     }
     for (Canvas* canvas : es->canvases()) {
         WalkCanvas(*canvas, [&](GameObject& o, const UiNodeState& state) {
-            UiDrawContext ctx{state.localToScreen, state.alpha, state.clip};
+            UiDrawContext ctx{state.localToScreen, state.alpha, state.clip, state.rect};
             for (const auto& c : o.components())
                 if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(mesh, ctx);
         });

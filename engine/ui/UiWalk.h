@@ -21,6 +21,7 @@ struct UiNodeState {
     bool interactable = true;
     bool blocksRaycasts = true;
     Rect clip{glm::vec2(-1e30f), glm::vec2(1e30f)};
+    Rect rect;  // the element's own rectangle in local units (empty without a RectTransform)
 };
 
 namespace ui_detail {
@@ -36,18 +37,20 @@ inline glm::mat4 LocalMatrix(const Transform& t) {
     return m;
 }
 
-// The axis-aligned screen bounds of an element's rectangle.
-inline Rect ScreenBounds(const GameObject& o, const glm::mat4& m) {
+// The axis-aligned screen bounds of a local rectangle.
+inline Rect ScreenBounds(const Rect& r, const glm::mat4& m) {
     Rect bounds{glm::vec2(1e30f), glm::vec2(-1e30f)};
-    if (auto* rt = dynamic_cast<const RectTransform*>(o.transform())) {
-        const Rect r = rt->rect();
-        for (glm::vec2 c : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
-            const glm::vec2 p(m * glm::vec4(c, 0.f, 1.f));
-            bounds.min = glm::min(bounds.min, p);
-            bounds.max = glm::max(bounds.max, p);
-        }
+    for (glm::vec2 c : {r.min, r.max, glm::vec2(r.min.x, r.max.y), glm::vec2(r.max.x, r.min.y)}) {
+        const glm::vec2 p(m * glm::vec4(c, 0.f, 1.f));
+        bounds.min = glm::min(bounds.min, p);
+        bounds.max = glm::max(bounds.max, p);
     }
     return bounds;
+}
+
+inline Rect RectUnder(const GameObject& o, const Rect& parentRect) {
+    auto* rt = dynamic_cast<const RectTransform*>(o.transform());
+    return rt ? rt->RectWith(parentRect) : Rect{};
 }
 
 // Applies an object's own groups to the state; false when the object is not shown (inactive,
@@ -75,11 +78,11 @@ inline bool Enter(const GameObject& o, UiNodeState& state, bool& mask) {
     return state.alpha > 0.f;
 }
 
-inline UiNodeState ChildState(const GameObject& o, const UiNodeState& state, bool mask,
-                              const GameObject& child) {
+inline UiNodeState ChildState(const UiNodeState& state, bool mask, const GameObject& child) {
     UiNodeState s = state;
-    if (mask) s.clip = s.clip.Intersect(ScreenBounds(o, state.localToScreen));
+    if (mask) s.clip = s.clip.Intersect(ScreenBounds(state.rect, state.localToScreen));
     s.localToScreen = state.localToScreen * LocalMatrix(*child.transform());
+    s.rect = RectUnder(child, state.rect);
     return s;
 }
 
@@ -88,7 +91,7 @@ void Walk(GameObject& o, UiNodeState state, Fn& fn) {
     bool mask = false;
     if (!Enter(o, state, mask)) return;
     fn(o, state);
-    for (const auto& child : o.children()) Walk(*child, ChildState(o, state, mask, *child), fn);
+    for (const auto& child : o.children()) Walk(*child, ChildState(state, mask, *child), fn);
 }
 
 // Topmost first: later children (and their subtrees) before earlier ones, children before
@@ -99,7 +102,7 @@ bool WalkTopmostFirst(GameObject& o, UiNodeState state, Fn& fn) {
     if (!Enter(o, state, mask)) return false;
     const auto& children = o.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (WalkTopmostFirst(**it, ChildState(o, state, mask, **it), fn)) return true;
+        if (WalkTopmostFirst(**it, ChildState(state, mask, **it), fn)) return true;
     return fn(o, state);
 }
 
@@ -107,6 +110,7 @@ inline UiNodeState RootState(Canvas& canvas) {
     GameObject* root = canvas.gameObject();
     UiNodeState state;
     state.localToScreen = root->transform()->localToWorldMatrix();
+    if (auto* rt = dynamic_cast<const RectTransform*>(root->transform())) state.rect = rt->rect();
     // Groups above the canvas object count too.
     if (GameObject* above = root->parentObject()) {
         const CanvasGroup::State s = CanvasGroup::Evaluate(above);
