@@ -7,6 +7,9 @@ endif()
 if(HM_SANITIZE)
   target_compile_options(hm_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hm_flags INTERFACE -fsanitize=address,undefined)
+  # GCC 12 with sanitizers and optimisation reports uninitialised members inside libstdc++'s own
+  # std::function and std::regex: false positives we cannot fix from here.
+  target_compile_options(hm_flags INTERFACE -Wno-maybe-uninitialized)
 endif()
 target_compile_definitions(hm_flags INTERFACE HM_CONTENT_DIR="${PROJECT_SOURCE_DIR}/content")
 target_include_directories(hm_flags INTERFACE ${PROJECT_SOURCE_DIR})
