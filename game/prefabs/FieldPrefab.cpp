@@ -218,26 +218,13 @@ GameObject* MakeCell(const std::string& name, Transform* parent, const glm::vec3
 GameObject* MakeTimer(Transform* parent, float height) {
     GameObject* timer = GameObject::Create("Timer", parent);
     timer->transform()->SetLocalPosition({0.f, height, 0.f});
-    // Tilted back to face the camera, which looks down on the farm from behind.
-    timer->transform()->SetLocalEulerAngles({50.f, 0.f, 0.f});
-
-    auto ring = [&](const char* name, float fill, std::uint32_t rgb, float alpha, float z) {
-        GameObject* go = GameObject::Create(name, timer->transform());
-        go->transform()->SetLocalPosition({0.f, 0.f, z});
-        auto* fillRing = go->AddComponent<RadialFill>();
-        fillRing->fillAmount = fill;
-        fillRing->radius = 0.6f;
-        fillRing->width = 0.16f;
-        auto material = Material::Create(Rgb(rgb, alpha), alpha < 1.f);
-        material->unlit = true;
-        material->doubleSided = true;
-        auto* renderer = go->AddComponent<MeshRenderer>(fillRing->mesh(), material);
-        renderer->castShadows = false;
-        renderer->receiveShadows = false;
-        return fillRing;
-    };
-    ring("Back", 1.f, 0x3B2A1A, 0.55f, 0.01f);
-    ring("Fill", 0.f, 0x9BE15D, 1.f, 0.f);
+    auto* ring = timer->AddComponent<RadialFill>();
+    auto material = Material::Create(glm::vec4(1.f), true);
+    material->unlit = true;
+    material->doubleSided = true;
+    auto* renderer = timer->AddComponent<MeshRenderer>(ring->mesh(), material);
+    renderer->castShadows = false;
+    renderer->receiveShadows = false;
     return timer;
 }
 
@@ -287,7 +274,7 @@ GameObject* FieldPrefab::BuildField(const Template& placement, Transform* parent
     field->isTut = isTut;
     field->currentStatus = status.value_or(StatusField::free);
     field->objTimer = timer;
-    field->imgTime = timer->transform()->Find("Fill")->gameObject()->GetComponent<RadialFill>();
+    field->imgTime = timer->GetComponent<RadialFill>();
     timer->SetActive(false);
     return go;
 }

@@ -111,24 +111,28 @@ TEST_F(FieldPrefabTest, TheSproutIsSmallAndGreenTheGrownCropTallInTheCropsColour
     EXPECT_FALSE(go->GetComponent<FieldController>()->objTimer->activeSelf());
 }
 
-TEST_F(FieldPrefabTest, TheTimerRingGrowsWithItsFill) {
+TEST_F(FieldPrefabTest, TheTimerRingGrowsWithItsFillOverItsBackRing) {
     GameObject* go = Build(nlohmann::json::object());
     RadialFill* ring = go->GetComponent<FieldController>()->imgTime.Get();
     ASSERT_NE(ring, nullptr);
-    ring->fillAmount = 0.f;
-    ring->Rebuild();
-    EXPECT_TRUE(ring->mesh()->indices.empty());
-    ring->fillAmount = 0.25f;
-    ring->Rebuild();
-    const size_t quarter = ring->mesh()->indices.size();
-    ring->fillAmount = 1.f;
-    ring->Rebuild();
+    EXPECT_EQ(ring->gameObject(), go->GetComponent<FieldController>()->objTimer.Get());
+    auto fillTriangles = [&](float fill) {
+        ring->fillAmount = fill;
+        ring->Rebuild();
+        size_t n = 0;
+        for (size_t i = 0; i < ring->mesh()->indices.size(); i += 3)
+            if (ring->mesh()->vertices[ring->mesh()->indices[i]].color == ring->fillColor) ++n;
+        return n;
+    };
+    EXPECT_EQ(fillTriangles(0.f), 0u);
+    EXPECT_FALSE(ring->mesh()->indices.empty());  // the back ring
+    const size_t quarter = fillTriangles(0.25f);
     EXPECT_GT(quarter, 0u);
-    EXPECT_NEAR(float(ring->mesh()->indices.size()) / float(quarter), 4.f, 0.5f);
+    EXPECT_NEAR(float(fillTriangles(1.f)) / float(quarter), 4.f, 0.5f);
     // A quarter from the top, clockwise as the camera sees it: the upper right.
-    ring->fillAmount = 0.25f;
-    ring->Rebuild();
+    fillTriangles(0.25f);
     for (const Vertex& v : ring->mesh()->vertices) {
+        if (v.color != ring->fillColor) continue;
         EXPECT_GE(v.position.x, -1e-4f);
         EXPECT_GE(v.position.y, -1e-4f);
     }
