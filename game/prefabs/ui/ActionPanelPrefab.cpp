@@ -27,22 +27,22 @@ struct ButtonLook {
     const char* caption;
     int languageRow;
     Badge badge;
-    bool video;  // a small screen badge: the button plays an advertisement
+    char32_t corner;  // a small badge at the top right (an advertisement, a speed-up), or 0
 };
 
 // In the order of UIAction's button list.
 const std::array<ButtonLook, UIAction::kButtonCount> kLooks{{
-    {"BtnSeed", kYellow, Icons::Sprout, "Sow", 18, Badge::None, false},
-    {"BtnWater", kBlue, Icons::Droplet, "Water", 20, Badge::Price, false},
-    {"BtnHarvest", kYellow, Icons::Wheat, "Harvest", 19, Badge::None, false},
-    {"BtnAnimalEat", kYellow, Icons::Hay, "Feed", 21, Badge::Stock, false},
-    {"BtnAnimalHarvest", kYellow, Icons::Egg, "Collect", 22, Badge::None, false},
-    {"BtnReduceTimeAnimalGem", kGreen, Icons::FastForward, "Speed up", 24, Badge::Price, false},
-    {"BtnHarvestTree", kYellow, Icons::Apple, "Harvest", 19, Badge::None, false},
-    {"BtnHarvestAds", kPurple, Icons::Video, "Finish now", 88, Badge::None, false},
-    {"BtnReduceTimeAnimalAds", kPurple, Icons::FastForward, "Watch ad", 25, Badge::None, true},
-    {"BtnReduceTimeFruitGem", kGreen, Icons::FastForward, "Speed up", 24, Badge::Price, false},
-    {"BtnReduceTimeFruitAds", kPurple, Icons::Video, "Watch ad", 25, Badge::None, false},
+    {"BtnSeed", kYellow, Icons::Sprout, "Sow", 18, Badge::None, 0},
+    {"BtnWater", kBlue, Icons::Droplet, "Water", 20, Badge::Price, 0},
+    {"BtnHarvest", kYellow, Icons::Basket, "Harvest", 19, Badge::None, 0},
+    {"BtnAnimalEat", kYellow, Icons::Hay, "Feed", 21, Badge::Stock, 0},
+    {"BtnAnimalHarvest", kYellow, Icons::Egg, "Collect", 22, Badge::None, 0},
+    {"BtnReduceTimeAnimalGem", kGreen, Icons::FastForward, "Speed up", 24, Badge::Price, Icons::Stopwatch},
+    {"BtnHarvestTree", kYellow, Icons::Apple, "Harvest", 19, Badge::None, 0},
+    {"BtnHarvestAds", kPurple, Icons::Video, "Finish now", 88, Badge::None, 0},
+    {"BtnReduceTimeAnimalAds", kPurple, Icons::FastForward, "Watch ad", 25, Badge::None, Icons::Video},
+    {"BtnReduceTimeFruitGem", kGreen, Icons::FastForward, "Speed up", 24, Badge::Price, 0},
+    {"BtnReduceTimeFruitAds", kPurple, Icons::Video, "Watch ad", 25, Badge::None, 0},
 }};
 
 // A dark rounded pill under a badge's number, drawn as part of the icon so the number (a later
@@ -79,10 +79,10 @@ Button* ActionButton(Transform* row, const ButtonLook& look) {
         priceText->alignment = TextAnchor::MiddleRight;
         Icon("Gem", priceText->transform(), {1.f, 0.5f}, {50.f, 50.f}, Sprite::Icon(Icons::Gem), {54.f, 0.f});
     }
-    if (look.video) Icon("Video", face, {1.f, 1.f}, {80.f, 80.f}, Sprite::Icon(Icons::Video), {10.f, 10.f});
+    if (look.corner) Icon("Corner", face, {1.f, 1.f}, {84.f, 84.f}, Sprite::Icon(look.corner), {14.f, 14.f});
 
     // The caption under the circle.
-    Number("Caption", face, {0.5f, 0.f}, {280.f, 70.f}, look.caption, 46.f, {0.f, -84.f}, look.languageRow);
+    Number("Caption", face, {0.5f, 0.f}, {290.f, 70.f}, look.caption, 46.f, {0.f, -84.f}, look.languageRow);
     return button;
 }
 
@@ -107,7 +107,7 @@ GameObject* ActionPanelPrefab::Build(const Template& /*values*/, Transform* pare
     row->SetSizeDelta({-60.f, kButtonSize});
     row->SetAnchoredPosition({0.f, 0.f});
     auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
-    layout->spacing = 56.f;
+    layout->spacing = 80.f;
     layout->childAlignment = TextAnchor::MiddleCenter;
 
     for (const ButtonLook& look : kLooks) {

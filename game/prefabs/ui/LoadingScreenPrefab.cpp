@@ -22,68 +22,102 @@ constexpr glm::vec4 kHillFront{0.42f, 0.70f, 0.29f, 1.f};
 constexpr glm::vec4 kBarnRed{0.80f, 0.27f, 0.21f, 1.f};
 constexpr glm::vec4 kLogoText{1.f, 0.80f, 0.22f, 1.f};
 
-Image* Circle(const std::string& name, Transform* parent, glm::vec2 anchor, float diameter,
-              glm::vec2 position, glm::vec4 color) {
-    Image* c = UiFactory::CreateImage(name, parent, anchor, {diameter, diameter}, position, color);
+// A circle placed by its centre, measured from the anchor.
+Image* Circle(const std::string& name, Transform* parent, glm::vec2 anchor, float diameter, glm::vec2 center,
+              glm::vec4 color) {
+    Image* c = UiFactory::CreateImage(name, parent, anchor, {diameter, diameter}, center, color);
+    c->rectTransform()->SetPivot({0.5f, 0.5f});
+    c->rectTransform()->SetAnchoredPosition(center);
     c->sprite = Sprite::Shape(SpriteShape::Circle);
     c->raycastTarget = false;
     return c;
 }
 
-void Cloud(Transform* parent, glm::vec2 anchor, glm::vec2 position, float size) {
-    RectTransform* cloud = UiFactory::CreateElement("Cloud", parent, anchor, {size * 2.f, size}, position);
-    Image* base = UiFactory::CreateImage("Base", cloud, {0.5f, 0.f}, {size * 2.f, size * 0.5f},
-                                         {0.f, size * 0.25f}, kWhite);
+// A cloud of three puffs on a flat base, centred on center.
+void Cloud(Transform* parent, glm::vec2 center, float size) {
+    RectTransform* cloud = UiFactory::CreateElement("Cloud", parent, {0.f, 0.f}, {size * 2.f, size}, center);
+    cloud->SetPivot({0.5f, 0.5f});
+    cloud->SetAnchoredPosition(center);
+    Image* base =
+        UiFactory::CreateImage("Base", cloud, {0.5f, 0.f}, {size * 2.f, size * 0.5f}, {0.f, 0.f}, kWhite);
     base->cornerRadius = size * 0.25f;
     base->raycastTarget = false;
-    Circle("Puff", cloud, {0.5f, 0.f}, size * 0.8f, {-size * 0.45f, size * 0.5f}, kWhite);
-    Circle("Puff", cloud, {0.5f, 0.f}, size, {size * 0.2f, size * 0.55f}, kWhite);
+    Circle("Puff", cloud, {0.5f, 0.f}, size * 0.8f, {-size * 0.45f, size * 0.45f}, kWhite);
+    Circle("Puff", cloud, {0.5f, 0.f}, size, {size * 0.22f, size * 0.5f}, kWhite);
 }
 
+// A red barn with a white door, standing on its base line at position.
 void Barn(Transform* parent, glm::vec2 position) {
-    RectTransform* barn = UiFactory::CreateElement("Barn", parent, {0.f, 0.f}, {260.f, 300.f}, position);
-    Image* body = UiFactory::CreateImage("Walls", barn, {0.5f, 0.f}, {230.f, 170.f}, {0.f, 85.f}, kBarnRed);
+    RectTransform* barn = UiFactory::CreateElement("Barn", parent, {0.f, 0.f}, {290.f, 300.f}, position);
+    Image* body = UiFactory::CreateImage("Walls", barn, {0.5f, 0.f}, {230.f, 170.f}, {0.f, 0.f}, kBarnRed);
     body->cornerRadius = 10.f;
     body->outlineWidth = 6.f;
     body->outlineColor = Darker(kBarnRed, 0.6f);
     body->raycastTarget = false;
-    Image* roof = UiFactory::CreateImage("Roof", barn, {0.5f, 0.f}, {290.f, 130.f}, {0.f, 225.f},
+    Image* roof = UiFactory::CreateImage("Roof", barn, {0.5f, 0.f}, {290.f, 130.f}, {0.f, 165.f},
                                          Darker(kBarnRed, 0.75f));
     roof->sprite = Sprite::Shape(SpriteShape::Triangle);
     roof->outlineWidth = 6.f;
     roof->outlineColor = Darker(kBarnRed, 0.5f);
     roof->raycastTarget = false;
-    Image* door = UiFactory::CreateImage("Door", barn, {0.5f, 0.f}, {90.f, 110.f}, {0.f, 55.f}, kCream);
+    Image* door = UiFactory::CreateImage("Door", barn, {0.5f, 0.f}, {90.f, 110.f}, {0.f, 0.f}, kCream);
     door->cornerRadius = 8.f;
     door->outlineWidth = 6.f;
     door->outlineColor = Darker(kBarnRed, 0.6f);
     door->raycastTarget = false;
 }
 
+// A round-crowned tree whose trunk stands at position.
+void Tree(Transform* parent, glm::vec2 position) {
+    const glm::vec4 bark{0.55f, 0.36f, 0.2f, 1.f}, leaves{0.3f, 0.6f, 0.25f, 1.f};
+    Image* trunk = UiFactory::CreateImage("Trunk", parent, {0.f, 0.f}, {34.f, 110.f}, position, bark);
+    trunk->rectTransform()->SetPivot({0.5f, 0.f});
+    trunk->rectTransform()->SetAnchoredPosition(position);
+    trunk->cornerRadius = 10.f;
+    trunk->outlineWidth = 5.f;
+    trunk->outlineColor = Darker(bark, 0.6f);
+    trunk->raycastTarget = false;
+    Image* crown = Circle("Crown", parent, {0.f, 0.f}, 170.f, position + glm::vec2(0.f, 170.f), leaves);
+    crown->outlineWidth = 6.f;
+    crown->outlineColor = Darker(leaves, 0.65f);
+    Image* fruit = Circle("Apple", parent, {0.f, 0.f}, 30.f, position + glm::vec2(-40.f, 190.f), kBarnRed);
+    fruit->outlineWidth = 3.f;
+    fruit->outlineColor = Darker(kBarnRed, 0.6f);
+    Circle("Apple", parent, {0.f, 0.f}, 30.f, position + glm::vec2(35.f, 150.f), kBarnRed)->outlineWidth =
+        3.f;
+}
+
+// Sky, sun, clouds and two rolling hills with a barn, in canvas units from the bottom left.
 RectTransform* Landscape(Transform* root) {
     Image* sky = UiFactory::CreateImage("Landscape", root, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, kSky);
     RectTransform* land = sky->rectTransform();
     land->Stretch();
-    Image* haze = UiFactory::CreateImage("Haze", land, {0.5f, 0.f}, {0.f, 900.f}, {0.f, 450.f}, kSkyLow);
-    haze->rectTransform()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-    haze->rectTransform()->SetSizeDelta({0.f, 1100.f});
-    haze->rectTransform()->SetAnchoredPosition({0.f, 800.f});
-    haze->raycastTarget = false;
-    Circle("Glow", land, {1.f, 1.f}, 420.f, {-210.f, -300.f}, glm::vec4(1.f, 0.95f, 0.7f, 0.45f));
-    Image* sun = Circle("Sun", land, {1.f, 1.f}, 250.f, {-210.f, -300.f}, kSun);
+    // The sky lightens toward the horizon in soft bands.
+    constexpr int kBands = 12;
+    for (int i = 0; i < kBands; ++i) {
+        const float t = float(i + 1) / float(kBands);
+        Image* band = UiFactory::CreateImage("Haze", land, {0.5f, 0.f}, {0.f, 0.f}, {0.f, 0.f},
+                                             kSky + (kSkyLow - kSky) * t);
+        band->rectTransform()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+        band->rectTransform()->SetSizeDelta({0.f, 1500.f - 80.f * float(i)});
+        band->rectTransform()->SetAnchoredPosition({0.f, 0.f});
+        band->raycastTarget = false;
+    }
+    const glm::vec2 bottomLeft{0.f, 0.f};
+    Image* sun = Circle("Sun", land, bottomLeft, 240.f, {880.f, 1690.f}, kSun);
     sun->outlineWidth = 8.f;
-    sun->outlineColor = Darker(kSun, 0.85f);
-    Cloud(land, {0.f, 1.f}, {250.f, -420.f}, 150.f);
-    Cloud(land, {1.f, 1.f}, {-330.f, -640.f}, 110.f);
-    Cloud(land, {0.f, 1.f}, {170.f, -820.f}, 90.f);
-    Circle("HillBack", land, {0.f, 0.f}, 1900.f, {150.f, -320.f}, kHillBack);
-    Barn(land, {250.f, 470.f});
-    Circle("HillFront", land, {1.f, 0.f}, 2100.f, {-200.f, -640.f}, kHillFront);
-    Image* field = UiFactory::CreateImage("Field", land, {0.5f, 0.f}, {0.f, 260.f}, {0.f, 130.f},
-                                          Darker(kHillFront, 0.92f));
-    field->rectTransform()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-    field->rectTransform()->SetSizeDelta({0.f, 260.f});
-    field->raycastTarget = false;
+    sun->outlineColor = Darker(kSun, 0.9f);
+    // The soft shadow, in the sun's own colour, is its glow.
+    sun->shadowColor = glm::vec4(1.f, 0.93f, 0.55f, 0.8f);
+    sun->shadowOffset = {0.f, 0.f};
+    sun->shadowSoftness = 70.f;
+    Cloud(land, {240.f, 1700.f}, 130.f);
+    Cloud(land, {600.f, 1820.f}, 70.f);
+    Cloud(land, {820.f, 960.f}, 90.f);
+    Circle("HillBack", land, bottomLeft, 1900.f, {200.f, -250.f}, kHillBack);
+    Tree(land, {520.f, 632.f});
+    Barn(land, {120.f, 668.f});
+    Circle("HillFront", land, bottomLeft, 2100.f, {900.f, -490.f}, kHillFront);
     return land;
 }
 

@@ -65,7 +65,7 @@ Button* SwitchRow(Transform* panel, const char* name, char32_t icon, const char*
 }  // namespace
 
 GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* parent) {
-    Popup popup = PopupWindow("UISetting", parent, {860.f, 1080.f});
+    Popup popup = PopupWindow("UISetting", parent, {860.f, 960.f});
     popup.ui->isChangeControl = true;
     UISetting* settings = popup.root->gameObject()->AddComponent<UISetting>();
     Transform* panel = popup.panel->transform();
@@ -76,10 +76,10 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
         if (ui) ui->HidePopup(true);
     });
 
-    settings->btnMusic = SwitchRow(panel, "Music", Icons::Music, "Music", 3, 270.f, settings->objMusic);
-    settings->btnSound = SwitchRow(panel, "Sound", Icons::Sound, "Sound", 4, 90.f, settings->objSound);
+    settings->btnMusic = SwitchRow(panel, "Music", Icons::Music, "Music", 3, 220.f, settings->objMusic);
+    settings->btnSound = SwitchRow(panel, "Sound", Icons::Sound, "Sound", 4, 40.f, settings->objSound);
     settings->btnVibration =
-        SwitchRow(panel, "Vibration", Icons::Vibration, "Vibration", 5, -90.f, settings->objVibration);
+        SwitchRow(panel, "Vibration", Icons::Vibration, "Vibration", 5, -140.f, settings->objVibration);
 
     Button* quit = RefusalButton("BtnQuit", panel, {0.5f, 0.5f}, {520.f, 140.f}, "Quit game", {0.f, -330.f});
     if (auto* caption = quit->transform()->GetChild(0)->GetComponent<RectTransform>())
@@ -90,7 +90,7 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
 }
 
 Button* SettingsPanelPrefab::BuildGearButton(Transform* canvas, UISetting* settings) {
-    Button* gear = RoundButton("BtnSetting", canvas, {1.f, 1.f}, 130.f, kCream, Sprite::Icon(Icons::Gear),
+    Button* gear = RoundButton("BtnSetting", canvas, {1.f, 1.f}, 130.f, kRibbon, Sprite::Icon(Icons::Gear),
                                {-40.f, -40.f});
     gear->onClick.AddListener([target = Ref<UISetting>(settings)] {
         if (target) target->ShowUI();

@@ -37,8 +37,9 @@ void Localize(Text* label, int languageRow) {
 }
 
 Text* TitleRibbon(Image* panel, const std::string& text, int languageRow, float width) {
-    Image* ribbon =
-        UiFactory::CreateImage("Title", panel->transform(), {0.5f, 1.f}, {width, 124.f}, {0.f, 0.f}, kRibbon);
+    // Astride the top edge: half over the panel, half above it.
+    Image* ribbon = UiFactory::CreateImage("Title", panel->transform(), {0.5f, 1.f}, {width, 124.f},
+                                           {0.f, 62.f}, kRibbon);
     ribbon->cornerRadius = 40.f;
     ribbon->outlineWidth = 7.f;
     ribbon->outlineColor = Darker(kRibbon, 0.6f);

@@ -56,6 +56,7 @@ inline constexpr char32_t Basket = 0x1F9FA;
 inline constexpr char32_t FastForward = 0x23E9;
 inline constexpr char32_t Hay = 0x1F33F;
 inline constexpr char32_t Egg = 0x1F95A;
+inline constexpr char32_t Stopwatch = 0x23F1;
 }  // namespace Icons
 
 glm::vec4 Darker(glm::vec4 color, float factor);
