@@ -24,11 +24,13 @@
 #include "game/core/EventDispatcher.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/ui/ActionPanelPrefab.h"
 #include "game/prefabs/ui/LoadingScreenPrefab.h"
 #include "game/prefabs/ui/SettingsPanelPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/presentation/LanguageManager.h"
 #include "game/ui/NotiManager.h"
 #include "game/ui/UIAction.h"
 #include "game/ui/UILoading.h"
@@ -211,6 +213,38 @@ TEST_F(InterfaceRenderTest, BootInterfaceWithANotice) {
     const Transform* gear = canvas->transform()->Find("BtnSetting");
     ASSERT_NE(gear, nullptr);
     ExpectNear(AtElement(gear, {0.f, 52.f}), UiStyle::kRibbon, 0.06f, "settings gear");
+}
+
+// The longer Vietnamese captions still fit their buttons and rows.
+TEST_F(InterfaceRenderTest, SettingsAndActionsInVietnamese) {
+    GameDataLoad load = LoadGameData(HM_CONTENT_DIR);
+    ASSERT_TRUE(load.ok());
+    ASSERT_TRUE(LanguageManager::SetLanguageOverride("vi"));
+    world->BeginBuild();
+    GameObject::Create("LanguageManager")->AddComponent<LanguageManager>()->Language = load.data.Language;
+    world->EndBuild();
+    LanguageManager::SetLanguageOverride("");
+    UIAction* actions = Build(&ActionPanelPrefab::Build)->GetComponent<UIAction>();
+    UISetting* settings = Build(&SettingsPanelPrefab::Build)->GetComponent<UISetting>();
+    world->Step(1.f / 60.f);
+    for (AllActionPlayer action :
+         {AllActionPlayer::ReduceTimeFruitGem, AllActionPlayer::ReduceTimeFruitAds}) {
+        MessageUIAction m;
+        m.isShow = true;
+        m.actionPlayer = action;
+        m.count = 25;
+        EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(nullptr, m);
+    }
+    settings->ShowUI();
+    RunFor(1.f);
+    Capture("vi");
+
+    const Transform* music = settings->transform()->Find("Panel/Music/Label");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->GetComponent<Text>()->text, "Nhạc nền");
+    const Transform* caption = actions->listBtnAction[10]->transform()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<Text>()->text, "Xem quảng cáo");
 }
 
 }  // namespace
