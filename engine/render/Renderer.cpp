@@ -162,6 +162,7 @@ struct Renderer::Impl {
         const Material* material;
         bool castShadows, receiveShadows;
         Instance instance;
+        glm::vec4 bounds;  // world centre and radius; a negative radius is never culled
     };
     struct SpriteDraw {
         int shape;
@@ -272,6 +273,37 @@ uint64_t Renderer::ContextSerial() {
 
 namespace {
 
+// A sphere around a mesh's bounds in world space. Meshes never marked changed have no bounds
+// yet and are never culled.
+glm::vec4 WorldBounds(const Mesh& mesh, const glm::mat4& model) {
+    if (mesh.version() == 0) return glm::vec4(0.f, 0.f, 0.f, -1.f);
+    glm::vec3 centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                            glm::length(glm::vec3(model[2]))});
+    return glm::vec4(glm::vec3(model * glm::vec4(centre, 1.f)), radius * scale);
+}
+
+// The six planes of a view-projection's clip volume, facing inward.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::vec4 rows[4];
+        for (int i = 0; i < 4; ++i) rows[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = rows[3] + rows[i];
+            planes[2 * i + 1] = rows[3] - rows[i];
+        }
+        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
+    }
+    bool Touches(const glm::vec4& sphere) const {
+        if (sphere.w < 0.f) return true;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
+        return true;
+    }
+};
+
 // An orthographic light view around the part of the camera's frustum that shows shadows, its
 // centre snapped to whole texels so the shadows do not crawl as the camera moves.
 glm::mat4 FitShadow(const Camera& cam, const glm::vec3& dir, int size, float* texelWorld) {
@@ -350,16 +382,18 @@ void Renderer::Render(const FrameInfo& frame) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (!cameras.empty() && ok()) {
-        // Gather every mesh instance of the frame once; all cameras and the shadow pass share it.
+        // Gather every mesh instance of the frame once; each pass draws the ones it can see.
         m.items.clear();
         for (MeshRenderer* r : reg.meshRenderers) {
             if (!r->mesh) continue;
             const Material* mat = r->material ? r->material.get() : &m.defaultMaterial;
+            glm::mat4 model = r->transform()->localToWorldMatrix();
             m.items.push_back({r->mesh.get(),
                                mat,
                                r->castShadows,
                                r->receiveShadows,
-                               {r->transform()->localToWorldMatrix(), glm::vec4(1.f)}});
+                               {model, glm::vec4(1.f)},
+                               WorldBounds(*r->mesh, model)});
             ++stats_.objects;
         }
         for (ParticleSystem* ps : reg.particleSystems) {
@@ -376,7 +410,12 @@ void Renderer::Render(const FrameInfo& frame) {
                     glm::translate(toWorld, p.position) *
                     glm::rotate(glm::mat4(1.f), glm::radians(p.rotation), glm::normalize(axis)) *
                     glm::scale(glm::mat4(1.f), glm::vec3(ps->CurrentSize(p)));
-                m.items.push_back({ps->renderer.mesh.get(), mat, false, true, {model, ps->CurrentColor(p)}});
+                m.items.push_back({ps->renderer.mesh.get(),
+                                   mat,
+                                   false,
+                                   true,
+                                   {model, ps->CurrentColor(p)},
+                                   WorldBounds(*ps->renderer.mesh, model)});
                 ++stats_.particles;
             }
         }
@@ -387,31 +426,6 @@ void Renderer::Render(const FrameInfo& frame) {
             if (a.castShadows != b.castShadows) return a.castShadows < b.castShadows;
             return a.receiveShadows < b.receiveShadows;
         });
-        m.instances.clear();
-        m.opaque.clear();
-        m.transparentBatches.clear();
-        for (const Impl::Item& it : m.items) {
-            int index = int(m.instances.size());
-            m.instances.push_back(it.instance);
-            if (it.material->transparent) {
-                m.transparentBatches.push_back(
-                    {it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
-                continue;
-            }
-            if (!m.opaque.empty()) {
-                Batch& b = m.opaque.back();
-                if (b.mesh == it.mesh && b.material == it.material && b.castShadows == it.castShadows &&
-                    b.receiveShadows == it.receiveShadows) {
-                    ++b.count;
-                    continue;
-                }
-            }
-            m.opaque.push_back({it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, m.meshInstances);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instances.size() * sizeof(Instance)), m.instances.data(),
-                     GL_STREAM_DRAW);
-
         Sun sun{glm::normalize(Transform::EulerToQuat(rs.sunEulerDegrees) * glm::vec3(0.f, 0.f, 1.f)),
                 Linear(rs.sunColor) * rs.sunIntensity, true, 0.75f};
         if (!reg.lights.empty()) {
@@ -439,6 +453,37 @@ void Renderer::Render(const FrameInfo& frame) {
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
+void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
+    Impl& m = *impl_;
+    Frustum frustum(viewProj);
+    m.instances.clear();
+    m.opaque.clear();
+    m.transparentBatches.clear();
+    for (const Impl::Item& it : m.items) {
+        if (forShadows && (it.material->transparent || !it.castShadows)) continue;
+        if (!frustum.Touches(it.bounds)) continue;
+        int index = int(m.instances.size());
+        m.instances.push_back(it.instance);
+        if (it.material->transparent) {
+            m.transparentBatches.push_back(
+                {it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+            continue;
+        }
+        if (!m.opaque.empty()) {
+            Batch& b = m.opaque.back();
+            if (b.mesh == it.mesh && b.material == it.material && b.castShadows == it.castShadows &&
+                b.receiveShadows == it.receiveShadows) {
+                ++b.count;
+                continue;
+            }
+        }
+        m.opaque.push_back({it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.meshInstances);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instances.size() * sizeof(Instance)), m.instances.data(),
+                 GL_STREAM_DRAW);
+}
+
 void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     Impl& m = *impl_;
     int size = RenderSettings::Get().shadowMapSize;
@@ -463,6 +508,7 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     }
     m.lightViewProj = FitShadow(cam, sun.direction, size, &m.normalOffset);
     m.normalOffset *= 1.5f;
+    CollectBatches(m.lightViewProj, true);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
     glViewport(0, 0, size, size);
@@ -479,7 +525,7 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     m.depth.Use();
     glUniformMatrix4fv(m.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
     for (const Batch& b : m.opaque) {
-        if (!b.castShadows || !Prepare(*b.mesh)) continue;
+        if (!Prepare(*b.mesh)) continue;
         BindInstances(m.meshInstances, size_t(b.first));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.drawCalls;
@@ -528,6 +574,8 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glm::mat4 viewProj = cam.viewProjectionMatrix();
+    CollectBatches(viewProj, false);
+    stats_.drawn += int(m.instances.size());
     const Transform* ct = cam.transform();
     glm::vec3 camPos = ct->position(), camForward = ct->forward(), camRight = ct->right(), camUp = ct->up();
     glm::vec3 fog(rs.fogStart, rs.fogEnd, rs.fogDensity);

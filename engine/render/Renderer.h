@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/RenderPass.h"
 
 namespace hm {
@@ -14,7 +16,8 @@ class Camera;
 // Counts of the last frame, for benchmarks and tests.
 struct RenderStats {
     int drawCalls = 0;
-    int objects = 0;
+    int objects = 0;  // mesh renderers gathered
+    int drawn = 0;    // mesh instances drawn by the cameras (the rest were out of view)
     int particles = 0;
 };
 
@@ -50,6 +53,8 @@ private:
     struct Impl;
     struct Batch;
     struct Sun;
+    // Batches the gathered instances that lie inside viewProj's volume and uploads them.
+    void CollectBatches(const glm::mat4& viewProj, bool forShadows);
     void RenderShadows(const Camera& camera, const Sun& sun);
     void RenderCamera(const Camera& camera, const FrameInfo& frame, const Sun& sun);
     void DrawMeshBatch(const Batch& batch);

@@ -129,6 +129,19 @@ TEST_F(RenderTest, ABoxCastsASoftShadowOnTheGround) {
     EXPECT_NEAR(Luma(At(underLight)), Luma(At(open)), 0.03f);
 }
 
+TEST_F(RenderTest, ObjectsOutOfViewAreSkippedButStillCastShadowsIntoIt) {
+    AddCamera({0.f, 10.f, 0.f}, {0.f, 0.f, 0.f});
+    camera->transform()->SetEulerAngles({90.f, 0.f, 0.f});
+    camera->fieldOfView = 30.f;
+    AddSun(glm::normalize(glm::vec3(1.f, -1.f, 0.f)));
+    Add(Primitives::Plane({30.f, 30.f}, {0.9f, 0.9f, 0.9f, 1.f}), {0.f, 0.f, 0.f});
+    Add(Primitives::Box(glm::vec3(1.f)), {-4.f, 2.f, 0.f});  // beside the view, towards the sun
+    Draw();
+    EXPECT_EQ(renderer->stats().objects, 2);
+    EXPECT_EQ(renderer->stats().drawn, 1);
+    EXPECT_LT(Luma(At({-1.25f, 0.f, 0.f})), Luma(At({1.f, 0.f, 0.f})) * 0.85f);
+}
+
 TEST_F(RenderTest, TransparentSurfacesBlendOverOpaqueOnesFarthestFirst) {
     AddCamera({0.f, 0.f, -6.f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
     AddSun({0.f, 0.f, 1.f});
