@@ -11,7 +11,9 @@ struct FrameInfo {
 
 // Drawing that follows the 3D scene (the interface, debug overlays). Passes are registered
 // process-wide, so a module can register before any window exists; every Renderer draws them in
-// order after its 3D pass, with depth testing off and alpha blending on.
+// order after its 3D pass, into the default framebuffer with the viewport on the whole drawable,
+// depth test, culling and scissor off, blending on (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) and no vertex
+// array bound. A pass may change any state; the renderer sets its own again each frame.
 class RenderPass {
 public:
     virtual ~RenderPass() = default;
