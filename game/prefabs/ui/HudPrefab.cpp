@@ -25,7 +25,7 @@ namespace hm {
 namespace {
 
 namespace Icons {
-constexpr char32_t Storage = 0x1F3DA;  // a barn-like house
+constexpr char32_t Storage = 0x1F4E6;
 constexpr char32_t Oder = 0x1F4CB;
 constexpr char32_t Wheel = 0x1F3A1;
 constexpr char32_t Shop = 0x1F6D2;
@@ -62,6 +62,17 @@ Button* SideButton(const std::string& name, Transform* column, int slot, char32_
         dot->gameObject()->SetActive(false);
     }
     return button;
+}
+
+// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, a little lower
+// and drawn first, stands in for one.
+Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                   float drop) {
+    Image* shadow = UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop),
+                                           UiStyle::kShadow);
+    shadow->sprite = Sprite::Shape(shape);
+    shadow->raycastTarget = false;
+    return shadow;
 }
 
 GameObject* Dot(Button* button) {
@@ -108,8 +119,8 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     hud->popup = popup;
 
     // The level badge: a star with the level, and the experience track beside it.
-    RectTransform* level = UiFactory::CreateElement("Level", root, {0.f, 1.f}, {470.f, 160.f}, {28.f, -36.f});
-    Image* bar = UiFactory::CreateImage("Bar", level, {0.f, 0.5f}, {360.f, 60.f}, {100.f, 0.f}, kTrack);
+    RectTransform* level = UiFactory::CreateElement("Level", root, {0.f, 1.f}, {360.f, 160.f}, {28.f, -36.f});
+    Image* bar = UiFactory::CreateImage("Bar", level, {0.f, 0.5f}, {240.f, 60.f}, {100.f, 0.f}, kTrack);
     bar->cornerRadius = 30.f;
     bar->outlineWidth = 5.f;
     bar->outlineColor = UiStyle::kInk;
@@ -122,23 +133,22 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     fill->fillOrigin = FillOrigin::Left;
     fill->fillAmount = 0.f;
     fill->raycastTarget = false;
-    Text* exp = UiStyle::Number("Text", bar->transform(), {0.5f, 0.5f}, {250.f, 52.f}, "", 36.f, {40.f, 1.f});
+    Text* exp = UiStyle::Number("Text", bar->transform(), {0.5f, 0.5f}, {160.f, 52.f}, "", 34.f, {30.f, 1.f});
     exp->raycastTarget = false;
+    ShapeShadow(level, SpriteShape::Star, {0.f, 0.5f}, {156.f, 156.f}, {0.f, 0.f}, 7.f);
     Image* badge =
         UiFactory::CreateImage("Badge", level, {0.f, 0.5f}, {156.f, 156.f}, {0.f, 0.f}, UiStyle::kYellow);
     badge->sprite = Sprite::Shape(SpriteShape::Star);
     badge->outlineWidth = 6.f;
     badge->outlineColor = UiStyle::Darker(UiStyle::kRibbon, 0.7f);
-    badge->shadowColor = UiStyle::kShadow;
-    badge->shadowOffset = {0.f, -6.f};
-    badge->shadowSoftness = 10.f;
     badge->raycastTarget = false;
     Text* levelText =
         UiStyle::Number("Text", badge->transform(), {0.5f, 0.5f}, {90.f, 70.f}, "1", 54.f, {0.f, -6.f});
     levelText->raycastTarget = false;
 
-    const Counter gold = CounterPill("Gold", root, {-300.f, -72.f}, 240.f, UiStyle::Icons::Gold);
-    const Counter gem = CounterPill("Gem", root, {-32.f, -72.f}, 210.f, UiStyle::Icons::Gem);
+    // The counters end short of the top-right corner, which the settings gear takes.
+    const Counter gold = CounterPill("Gold", root, {-440.f, -74.f}, 210.f, UiStyle::Icons::Gold);
+    const Counter gem = CounterPill("Gem", root, {-200.f, -74.f}, 190.f, UiStyle::Icons::Gem);
 
     // The farm's two columns of buttons.
     RectTransform* left =
@@ -150,13 +160,12 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     Button* spin = SideButton("BtnSpin", left, 2, Icons::Wheel, UiStyle::kPurple, "Fortune wheel", 57, true);
 
     RectTransform* right =
-        UiFactory::CreateElement("FarmRight", root, {1.f, 1.f}, {190.f, 1080.f}, {-20.f, -150.f});
-    SideButton("BtnSetting", right, 0, UiStyle::Icons::Gear, UiStyle::kGrey, "Settings", 2, false);
-    Button* shop = SideButton("BtnShop", right, 1, Icons::Shop, UiStyle::kGreen, "Shop", 16, false);
-    Button* deco = SideButton("BtnDeco", right, 2, Icons::Deco, UiStyle::kRibbon, "Decorate", 72, true);
-    Button* map = SideButton("BtnMiniMap", right, 3, Icons::Map, UiStyle::kBlue, "Map", -1, false);
-    Button* zoom = SideButton("BtnZoom", right, 4, Icons::Zoom, UiStyle::kYellow, "Zoom", -1, false);
-    Button* coins = SideButton("BtnFreeCoins", right, 5, Icons::Gift, UiStyle::kRed, "Free", 26, false);
+        UiFactory::CreateElement("FarmRight", root, {1.f, 1.f}, {190.f, 900.f}, {-20.f, -236.f});
+    Button* shop = SideButton("BtnShop", right, 0, Icons::Shop, UiStyle::kGreen, "Shop", 16, false);
+    Button* deco = SideButton("BtnDeco", right, 1, Icons::Deco, UiStyle::kRibbon, "Decorate", 72, true);
+    Button* map = SideButton("BtnMiniMap", right, 2, Icons::Map, UiStyle::kBlue, "Map", -1, false);
+    Button* zoom = SideButton("BtnZoom", right, 3, Icons::Zoom, UiStyle::kYellow, "Zoom", -1, false);
+    Button* coins = SideButton("BtnFreeCoins", right, 4, Icons::Gift, UiStyle::kRed, "Free", 26, false);
     auto* pulse = coins->gameObject()->AddComponent<FreeCoinsButton>();
     pulse->isUseAnimation = true;
     pulse->endScale = 1.12f;
@@ -232,9 +241,12 @@ ProgressionInterface AddProgressionInterface(Transform* canvas, UIController* co
     const Template none;
     built.hud = HudPrefab::Build(none, canvas)->GetComponent<UIMain>();
     built.mission = MissionPrefab::Build(none, canvas)->GetComponent<UIMission>();
-    built.levelUp = LevelUpPrefab::Build(none, canvas)->GetComponent<UILevelUp>();
     if (controller) controller->UIMain = built.hud;
     return built;
+}
+
+UILevelUp* AddLevelUpPopup(Transform* canvas) {
+    return LevelUpPrefab::Build(Template(), canvas)->GetComponent<UILevelUp>();
 }
 
 }  // namespace hm

@@ -17,11 +17,11 @@ class UILevelUp;
 //   "Gold", "Gem" the counters: "Icon" (iconGold / iconGem) and "Text" (txtGold / txtGem)
 //   "FarmLeft"   the farm's left column: "BtnStorage" (storeHouse, with a BaseUI), "BtnOder",
 //                "BtnSpin"
-//   "FarmRight"  the farm's right column: "BtnSetting", "BtnShop", "BtnDeco", "BtnMiniMap",
-//                "BtnZoom", "BtnFreeCoins"
+//   "FarmRight"  the farm's right column, under the settings gear's corner: "BtnShop", "BtnDeco",
+//                "BtnMiniMap", "BtnZoom", "BtnFreeCoins"
 //   "Test"       the developer buttons "BtnTestExp", "BtnTestGold", "BtnTestGem"
 // Each button's notification dot, where it has one, is its child named "Noti". The buttons of
-// other panels (storage, orders, wheel, settings, shop, free coins) are left for the scene to
+// other panels (storage, orders, wheel, shop, free coins) are left for the scene to
 // wire to those panels; zoom, decoration, mini map and the developer buttons are wired here.
 // Groups: AllButtonUI and UIFarm are the two columns and the counters, UIDecor the counters,
 // OffUIMachine the two columns, AllUITutorial the wheel, shop, decoration and free-coins buttons.
@@ -40,13 +40,15 @@ void RegisterProgressionPrefabs();
 struct ProgressionInterface {
     UIMain* hud = nullptr;
     UIMission* mission = nullptr;
-    UILevelUp* levelUp = nullptr;
 };
 
-// Builds the HUD, the mission panel and the level-up panel under the boot scene's interface
-// canvas, in that order (the level-up popup over the other two), and hands the HUD to the
-// interface controller (its UIMain) when one is given. Call it once, while the boot scene is
-// being built; later panels built under the same canvas are drawn over these.
+// Builds the HUD and the mission panel under the boot scene's interface canvas and hands the
+// HUD to the interface controller (its UIMain) when one is given. Panels built later under the
+// same canvas are drawn over these, so call it first, while the boot scene is being built.
 ProgressionInterface AddProgressionInterface(Transform* canvas, UIController* controller = nullptr);
+
+// Builds the level-up popup under the canvas. Call it after the other panels of the canvas, so
+// that the popup and its dimmed backdrop cover them.
+UILevelUp* AddLevelUpPopup(Transform* canvas);
 
 }  // namespace hm

@@ -18,14 +18,25 @@ namespace hm {
 namespace {
 
 constexpr glm::vec2 kPanel{860.f, 1240.f};
-constexpr glm::vec2 kItemSize{190.f, 236.f};
+constexpr glm::vec2 kItemSize{172.f, 236.f};
+
+// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, a little lower
+// and drawn first, stands in for one.
+Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                   float drop) {
+    Image* shadow = UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop),
+                                           UiStyle::kShadow);
+    shadow->sprite = Sprite::Shape(shape);
+    shadow->raycastTarget = false;
+    return shadow;
+}
 
 // A reward: a light card with the currency's icon (child 0) and the amount (child 1).
 GameObject* RewardItem(const char* name, Transform* row, char32_t icon) {
-    Image* card = UiStyle::Inset(name, row, {0.5f, 0.5f}, {250.f, 130.f});
+    Image* card = UiStyle::Inset(name, row, {0.5f, 0.5f}, {270.f, 130.f});
     card->raycastTarget = false;
     UiStyle::Icon("Icon", card->transform(), {0.f, 0.5f}, {100.f, 100.f}, Sprite::Icon(icon), {18.f, 0.f});
-    UiStyle::Number("Text", card->transform(), {1.f, 0.5f}, {120.f, 80.f}, "0", 60.f, {-16.f, 2.f});
+    UiStyle::Number("Text", card->transform(), {1.f, 0.5f}, {140.f, 80.f}, "0", 60.f, {-14.f, 2.f});
     return card->gameObject();
 }
 
@@ -42,8 +53,8 @@ GameObject* LevelUpPrefab::BuildItem(const Template& /*placement*/, Transform* p
     star->color = UiStyle::kYellow;
     star->outlineWidth = 3.f;
     star->outlineColor = UiStyle::Darker(UiStyle::kRibbon, 0.7f);
-    Text* caption = UiStyle::Label("Text", card->transform(), {0.5f, 0.f}, {kItemSize.x - 20.f, 92.f}, "",
-                                   30.f, {0.f, 12.f});
+    Text* caption = UiStyle::Label("Text", card->transform(), {0.5f, 0.f}, {kItemSize.x - 12.f, 92.f}, "",
+                                   28.f, {0.f, 12.f});
     caption->raycastTarget = false;
     return card->gameObject();
 }
@@ -58,14 +69,12 @@ GameObject* LevelUpPrefab::Build(const Template& /*placement*/, Transform* paren
     UiStyle::TitleRibbon(popup.panel, "Level up!", 31, 620.f);
 
     // The new level in a big star.
+    ShapeShadow(panel, SpriteShape::Star, {0.5f, 1.f}, {300.f, 300.f}, {0.f, -90.f}, 12.f);
     Image* star =
         UiFactory::CreateImage("Star", panel, {0.5f, 1.f}, {300.f, 300.f}, {0.f, -90.f}, UiStyle::kYellow);
     star->sprite = Sprite::Shape(SpriteShape::Star);
     star->outlineWidth = 9.f;
     star->outlineColor = UiStyle::Darker(UiStyle::kRibbon, 0.7f);
-    star->shadowColor = UiStyle::kShadow;
-    star->shadowOffset = {0.f, -10.f};
-    star->shadowSoftness = 14.f;
     star->raycastTarget = false;
     Text* level =
         UiStyle::Number("Text", star->transform(), {0.5f, 0.5f}, {170.f, 130.f}, "2", 110.f, {0.f, -12.f});

@@ -102,6 +102,7 @@ protected:
 
         Canvas* canvas = UiFactory::CreateCanvas("Canvas");
         ui = AddProgressionInterface(canvas->transform(), controller);
+        levelUp = AddLevelUpPopup(canvas->transform());
 
         manager = Add<GameManager>("GameManager");
         manager->player = GameObject::Create("Player")->transform();
@@ -187,6 +188,7 @@ protected:
     EventLog* events = nullptr;
     Camera* camera = nullptr;
     ProgressionInterface ui;
+    UILevelUp* levelUp = nullptr;
     GameManager* manager = nullptr;
     GameObject* marker = nullptr;
 };

@@ -22,7 +22,7 @@ protected:
     };
     std::vector<Shown> Listed() const {
         std::vector<Shown> out;
-        for (const Ref<GameObject>& item : ui.levelUp->listTemp) {
+        for (const Ref<GameObject>& item : levelUp->listTemp) {
             Transform* t = item->transform();
             out.push_back({t->GetChild(0)->GetComponent<Image>()->sprite.codePoint(),
                            t->GetChild(2)->GetComponent<Text>()->text});
@@ -32,17 +32,17 @@ protected:
     // Active items under the list's content, in sibling order.
     std::vector<GameObject*> ActiveInContent() const {
         std::vector<GameObject*> out;
-        Transform* content = ui.levelUp->content.Get();
+        Transform* content = levelUp->content.Get();
         for (int i = 0; i < content->childCount(); ++i)
             if (content->GetChild(i)->gameObject()->activeSelf())
                 out.push_back(content->GetChild(i)->gameObject());
         return out;
     }
-    GameObject* Reward(int index) const { return ui.levelUp->listItemNew[size_t(index)].Get(); }
+    GameObject* Reward(int index) const { return levelUp->listItemNew[size_t(index)].Get(); }
     std::string RewardText(int index) const {
         return Reward(index)->transform()->GetChild(1)->GetComponent<Text>()->text;
     }
-    void Close() { ui.levelUp->transform()->Find("Panel/BtnOk")->GetComponent<Button>()->Click(); }
+    void Close() { levelUp->transform()->Find("Panel/BtnOk")->GetComponent<Button>()->Click(); }
     void LevelUpTo(int level) {
         PlayerPrefSave::SetLevelCurrent(level - 1);
         PlayerPrefSave::SetExpCurrent(0.f);
@@ -52,12 +52,12 @@ protected:
 };
 
 TEST_F(LevelUpPanel, OpensPayingTheRewardsAndListingTheLevelsNewThings) {
-    EXPECT_FALSE(ui.levelUp->popup->IsShown());
+    EXPECT_FALSE(levelUp->popup->IsShown());
     PlayerPrefSave::SetExpCurrent(90.f);
     PostExp(25.f);
 
-    EXPECT_TRUE(ui.levelUp->popup->IsShown());
-    EXPECT_EQ(ui.levelUp->txtLevel->text, "2");
+    EXPECT_TRUE(levelUp->popup->IsShown());
+    EXPECT_EQ(levelUp->txtLevel->text, "2");
     ASSERT_TRUE(Reward(0)->activeSelf());
     ASSERT_TRUE(Reward(1)->activeSelf());
     EXPECT_EQ(RewardText(0), "50");
@@ -95,7 +95,7 @@ TEST_F(LevelUpPanel, PastTheLastRowEachLevelPaysAndListsTheLastRowAgain) {
         SCOPED_TRACE(level);
         const double gold = PlayerPrefSave::Gold();
         LevelUpTo(level);
-        EXPECT_EQ(ui.levelUp->txtLevel->text, std::to_string(level));
+        EXPECT_EQ(levelUp->txtLevel->text, std::to_string(level));
         EXPECT_DOUBLE_EQ(PlayerPrefSave::Gold(), gold + 1500.0);
         // The last row's icons; no product unlocks past level 3.
         EXPECT_EQ(Listed(), (std::vector<Shown>{{0x1F404, "Cow barn"}, {0x1F3ED, "Bakery"}}));
@@ -114,19 +114,19 @@ TEST_F(LevelUpPanel, TwoLevelUpsBeforeACloseAddUpAndOneCloseClearsBoth) {
                                             {0x1F955, "Carrot"},
                                             {0x1F95B, "Milk"}}));
     EXPECT_EQ(ActiveInContent().size(), 6u);
-    EXPECT_EQ(ui.levelUp->txtLevel->text, "3");
+    EXPECT_EQ(levelUp->txtLevel->text, "3");
 
     Close();
-    EXPECT_TRUE(ui.levelUp->listTemp.empty());
+    EXPECT_TRUE(levelUp->listTemp.empty());
     EXPECT_TRUE(ActiveInContent().empty());
-    EXPECT_FALSE(ui.levelUp->popup->IsShown());
+    EXPECT_FALSE(levelUp->popup->IsShown());
     // Level 3's row names no camera target.
     EXPECT_TRUE(events->cameraTargets.empty());
 
     // The next showing reuses the pooled items instead of making new ones.
-    const int made = ui.levelUp->content->childCount();
+    const int made = levelUp->content->childCount();
     LevelUpTo(3);
-    EXPECT_EQ(ui.levelUp->content->childCount(), made);
+    EXPECT_EQ(levelUp->content->childCount(), made);
     EXPECT_EQ(ActiveInContent().size(), 4u);
 }
 
