@@ -43,7 +43,7 @@ glm::vec3 FarmCameraPrefab::FollowOffset(float pitchDegrees, float distance) {
 GameObject* FarmCameraPrefab::Build(const Template& placement, Transform* parent) {
     const PlacementValues values(placement.values(), "farm camera");
     const float pitch = values.Float("pitch", 50.f, 10.f, 89.f);
-    const float distance = values.Float("distance", 15.f, 1.f, 200.f);
+    const float distance = values.Float("distance", 11.f, 1.f, 200.f);
     const float fov = values.Float("fov", 60.f, 10.f, 120.f);
 
     GameObject* root = GameObject::Create(kName, parent);

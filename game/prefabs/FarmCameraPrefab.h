@@ -11,7 +11,7 @@ class Transform;
 // The farm's camera, built from a placement's values:
 //   "follow"    name of the object the view follows (default "Farmer")
 //   "pitch"     degrees the view looks down (default 50)
-//   "distance"  from the followed object's chest to the camera (default 15)
+//   "distance"  from the followed object's chest to the camera (default 11)
 //   "fov"       the follow view's vertical field of view (default 60)
 // Tree: the "FarmCamera" root, child 0 "Main Camera" (the Camera, tagged "MainCamera", and the
 // CameraRig that drives it), child 1 "CM Follow" (the follow view). Close-up views added later

@@ -84,28 +84,29 @@ MeshBuilder BodyMesh() {
 }
 
 MeshBuilder HeadMesh() {
+    constexpr float r = 0.27f;
     MeshBuilder b;
-    b.SetColor(kSkin).SetTransform({0.f, 0.22f, 0.f}).Sphere(0.25f, 18, 12);
+    b.SetColor(kSkin).SetTransform({0.f, 0.22f, 0.f}).Sphere(r, 18, 12);
     b.SetColor(kHair)
         .SetTransform({0.f, 0.25f, -0.05f}, glm::vec3(0.f), {1.04f, 0.9f, 1.f})
-        .Sphere(0.25f, 16, 10);
-    b.SetColor(kNose).SetTransform({0.f, 0.18f, 0.25f}).Sphere(0.05f, 10, 8);
+        .Sphere(r, 16, 10);
+    b.SetColor(kNose).SetTransform({0.f, 0.18f, r}).Sphere(0.05f, 10, 8);
     for (float side : {-1.f, 1.f}) {
         b.SetColor(kEye)
-            .SetTransform({0.085f * side, 0.26f, 0.225f}, glm::vec3(0.f), {1.f, 1.35f, 0.6f})
-            .Sphere(0.036f, 10, 8);
+            .SetTransform({0.09f * side, 0.26f, 0.245f}, glm::vec3(0.f), {1.f, 1.35f, 0.6f})
+            .Sphere(0.038f, 10, 8);
         b.SetColor(kCheek)
-            .SetTransform({0.15f * side, 0.16f, 0.185f}, glm::vec3(0.f), {1.f, 0.65f, 0.5f})
+            .SetTransform({0.16f * side, 0.16f, 0.205f}, glm::vec3(0.f), {1.f, 0.65f, 0.5f})
             .Sphere(0.05f, 10, 8);
-        b.SetColor(kSkin).SetTransform({0.25f * side, 0.2f, 0.f}).Sphere(0.055f, 10, 8);
+        b.SetColor(kSkin).SetTransform({r * side, 0.2f, 0.f}).Sphere(0.055f, 10, 8);
     }
-    // The straw hat, its brim turned up a little at the front so the face shows from above.
-    b.SetColor(kStraw).SetTransform({0.f, 0.39f, 0.f}, {-8.f, 0.f, 0.f}).Cylinder(0.43f, 0.04f, 22);
-    b.SetColor(kStrawDark).SetTransform({0.f, 0.49f, 0.f}).Cylinder(0.22f, 0.18f, 18);
+    // The straw hat, its brim turned up at the front so the face shows from above.
+    b.SetColor(kStraw).SetTransform({0.f, 0.41f, 0.f}, {-12.f, 0.f, 0.f}).Cylinder(0.41f, 0.04f, 22);
+    b.SetColor(kStrawDark).SetTransform({0.f, 0.5f, 0.f}).Cylinder(0.23f, 0.18f, 18);
     b.SetColor(kStrawDark)
-        .SetTransform({0.f, 0.58f, 0.f}, glm::vec3(0.f), {1.f, 0.35f, 1.f})
-        .Sphere(0.22f, 18, 8);
-    b.SetColor(kBand).SetTransform({0.f, 0.43f, 0.f}).Cylinder(0.226f, 0.055f, 18);
+        .SetTransform({0.f, 0.59f, 0.f}, glm::vec3(0.f), {1.f, 0.35f, 1.f})
+        .Sphere(0.23f, 18, 8);
+    b.SetColor(kBand).SetTransform({0.f, 0.44f, 0.f}).Cylinder(0.236f, 0.055f, 18);
     return b;
 }
 
@@ -139,19 +140,19 @@ MeshBuilder SeedBagMesh() {
 // A wooden handle out of the fist and a crescent blade that hooks up and back over it.
 MeshBuilder SickleMesh() {
     MeshBuilder b;
-    b.SetColor(kWood).SetTransform({0.f, 0.f, 0.08f}, {90.f, 0.f, 0.f}).Cylinder(0.032f, 0.26f, 10);
-    b.SetColor(kIron).SetTransform({0.f, 0.f, 0.22f}, {90.f, 0.f, 0.f}).Cylinder(0.038f, 0.04f, 10);
-    const glm::vec3 centre{0.f, 0.15f, 0.23f};
-    constexpr float kArc = 0.15f;
+    b.SetColor(kWood).SetTransform({0.f, 0.f, 0.1f}, {90.f, 0.f, 0.f}).Cylinder(0.04f, 0.3f, 10);
+    b.SetColor(kIron).SetTransform({0.f, 0.f, 0.26f}, {90.f, 0.f, 0.f}).Cylinder(0.046f, 0.05f, 10);
+    const glm::vec3 centre{0.f, 0.22f, 0.28f};
+    constexpr float kArc = 0.22f;
     constexpr int kSegments = 9;
     for (int i = 0; i < kSegments; ++i) {
         const float u = (float(i) + 0.5f) / float(kSegments);
         const float theta = glm::radians(-90.f + 240.f * u);
         const glm::vec3 at = centre + glm::vec3(0.f, kArc * std::sin(theta), kArc * std::cos(theta));
-        const float width = 0.055f * (1.f - 0.75f * u);
+        const float width = 0.08f * (1.f - 0.7f * u);
         b.SetColor(kSteel)
             .SetTransform(at, {-(glm::degrees(theta) + 90.f), 0.f, 0.f})
-            .Box({0.018f, width,
+            .Box({0.03f, width,
                   2.f * kArc * std::sin(glm::radians(240.f / float(kSegments)) * 0.5f) + 0.012f});
     }
     return b;
@@ -161,11 +162,11 @@ MeshBuilder SickleMesh() {
 // reaches out.
 MeshBuilder WateringCanMesh() {
     MeshBuilder b;
-    b.SetColor(kCan).SetTransform({0.f, -0.21f, 0.f}).Cylinder(0.13f, 0.2f, 16);
-    b.SetColor(kCanDark).SetTransform({0.f, -0.11f, 0.f}).Torus(0.13f, 0.016f, 16, 6);
+    b.SetColor(kCan).SetTransform({0.f, -0.22f, 0.f}).Cylinder(0.15f, 0.22f, 16);
+    b.SetColor(kCanDark).SetTransform({0.f, -0.11f, 0.f}).Torus(0.15f, 0.018f, 16, 6);
     b.SetColor(kCanDark).SetTransform({0.f, -0.08f, 0.f}, {0.f, 0.f, 90.f}).Torus(0.075f, 0.02f, 14, 6);
     const glm::vec3 dir{0.f, std::sin(glm::radians(40.f)), std::cos(glm::radians(40.f))};
-    const glm::vec3 base{0.f, -0.27f, 0.09f};
+    const glm::vec3 base{0.f, -0.28f, 0.11f};
     b.SetColor(kCan).SetTransform(base + dir * 0.15f, {50.f, 0.f, 0.f}).Cylinder(0.026f, 0.3f, 10);
     b.SetColor(kCanDark).SetTransform(base + dir * 0.31f, {50.f, 0.f, 0.f}).Cylinder(0.055f, 0.035f, 12);
     return b;
@@ -174,7 +175,7 @@ MeshBuilder WateringCanMesh() {
 // A "Z" of three bars, leaning back so that it faces the camera above and behind the farmer.
 std::shared_ptr<Mesh> SleepZMesh() {
     MeshBuilder b;
-    constexpr float kSide = 0.3f, kBar = 0.07f;
+    constexpr float kSide = 0.34f, kBar = 0.085f;
     const glm::vec3 lean{50.f, 0.f, 0.f};
     const glm::mat4 tilt = glm::mat4_cast(Transform::EulerToQuat(lean));
     auto bar = [&](const glm::vec3& at, float angle, float length) {
@@ -194,10 +195,10 @@ void AddSleepEffect(ParticleSystem& ps) {
     ps.main.duration = 3.f;
     ps.main.startLifetime = {2.2f, 2.6f};
     ps.main.startSpeed = {0.35f, 0.45f};
-    ps.main.startSize = {0.55f, 0.7f};
+    ps.main.startSize = {0.75f, 0.9f};
     ps.main.simulationSpace = ParticleSystem::SimulationSpace::World;
     ps.main.maxParticles = 8;
-    ps.emission.rateOverTime = 0.8f;
+    ps.emission.rateOverTime = 1.f;
     ps.emission.bursts = {{0.f, 1}};
     ps.shape.angle = 14.f;
     ps.shape.radius = 0.05f;
@@ -209,7 +210,7 @@ void AddSleepEffect(ParticleSystem& ps) {
     ps.colorOverLifetime.end = {1.f, 1.f, 1.f, 0.f};
     ps.renderer.mode = ParticleSystem::RendererModule::Mode::Mesh;
     ps.renderer.mesh = SleepZMesh();
-    auto material = Material::Create({0.86f, 0.93f, 1.f, 1.f}, true);
+    auto material = Material::Create({0.78f, 0.89f, 1.f, 1.f}, true);
     material->unlit = true;
     ps.renderer.material = material;
 }
@@ -233,7 +234,9 @@ void AddWaterSpray(ParticleSystem& ps) {
 // and a pose per work.
 void AddAnimation(Animator& a, int model, int body, int head, int armL, int armR, int legL, int legR) {
     a.AddMotion([=](float t, Animator& an) {
-        const float v = std::clamp(an.GetFloat(PlayerController::kVelocity), 0.f, 1.f);
+        // Squared, so the stride dies away quickly once the farmer stops rather than treading air.
+        const float blend = std::clamp(an.GetFloat(PlayerController::kVelocity), 0.f, 1.f);
+        const float v = blend * blend;
         const float s = std::sin(t * kStride);
         const bool working = an.IsInState("gieohat") || an.IsInState("thuhoach") || an.IsInState("tuoinuoc");
         an.Turn(legL, {-38.f * v * s, 0.f, 0.f});
@@ -315,7 +318,7 @@ GameObject* FarmerPrefab::Build(const Template& placement, Transform* parent) {
     reach->SetActive(false);
 
     GameObject* sleep = GameObject::Create("fxSleep", root->transform());
-    sleep->transform()->SetLocalPosition({0.25f, 2.05f, 0.f});
+    sleep->transform()->SetLocalPosition({0.25f, 1.95f, 0.f});
     sleep->transform()->SetLocalEulerAngles({-90.f, 0.f, 0.f});
     AddSleepEffect(*sleep->AddComponent<ParticleSystem>());
     sleep->SetActive(false);

@@ -6,40 +6,33 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Screen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiFactory.h"
 #include "game/commerce/Joystick.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/prefabs/FarmerPrefab.h"
-#include "game/prefabs/JoystickPrefab.h"
 #include "tests/support/WorldTest.h"
+
+namespace hm {
+class Canvas;
+}
 
 namespace hm::test {
 
 // A farm with its game manager, the interface canvas with the joystick prefab on it, and (on
 // request) the farmer prefab, on a portrait 540 × 960 screen: one canvas unit is half a pixel,
 // so the 300-unit base is 150 px wide and the knob travels 75 px. The pointer and the keys go in
-// through Input, as a finger and a keyboard would.
+// through Input, as a finger and a keyboard would. The interface and the renderer both name a
+// SpriteShape, so this header leaves the interface's headers out and a test includes one side.
 class FarmerTest : public WorldTest {
 public:
     static constexpr float kBaseWidthPx = 150.f;
     static constexpr float kRimPx = 75.f;
 
 protected:
-    void SetUp() override {
-        Screen::Set(540, 960);
-        Input::Reset();
-        world->GetOrAddSystem<PhysicsWorld>();
-        manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
-        canvas = UiFactory::CreateCanvas("Canvas");
-        joystick = JoystickPrefab::Build(Template(), canvas->transform())->GetComponent<Joystick>();
-    }
-    void TearDown() override { Input::Reset(); }
+    void SetUp() override;
+    void TearDown() override;
 
     PlayerController* MakeFarmer(const glm::vec3& position = glm::vec3(0.f),
                                  nlohmann::json values = nlohmann::json::object()) {

@@ -5,7 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiFactory.h"
 #include "tests/game/commerce/FarmerFixture.h"
 
 namespace hm {
