@@ -1,6 +1,8 @@
 #include "game/prefabs/CoreScenes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
@@ -8,6 +10,7 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/PlayfabManager.h"
@@ -41,7 +44,11 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Manager<PlayfabManager>("PlayfabManager");
     Manager<TenjinController>("TenjinController");
     Manager<SingularManager>("SingularManager");
-    Manager<UIController>("UIController");
+    UIController* ui = Manager<UIController>("UIController");
+    // The interface lives in the boot scene for the whole run, above every farm and room.
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    ui->canvas = canvas;
+    BuildBootInterface(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
     Manager<Main>("Main");
