@@ -189,6 +189,7 @@ struct Renderer::Impl {
     // The previous frame's end: waited on before the next frame starts, so the driver never
     // queues more than one frame (each queued frame holds its own copy of the draw data).
     GLsync lastFrame = nullptr;
+    bool reportedGlError = false;
 
     glm::mat4 lightViewProj{1.f};
     float normalOffset = 0.f;
@@ -451,6 +452,13 @@ void Renderer::Render(const FrameInfo& frame) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#ifndef NDEBUG
+    // A GL error is a programming error here or in a pass; say so once rather than every frame.
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && !m.reportedGlError) {
+        std::fprintf(stderr, "renderer: GL error 0x%04x during a frame\n", unsigned(e));
+        m.reportedGlError = true;
+    }
+#endif
 }
 
 void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
