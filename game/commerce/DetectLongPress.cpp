@@ -9,8 +9,7 @@ constexpr TimerOptions kWhileEnabled{false, TimerBinding::EnabledState};
 }  // namespace
 
 void DetectLongPress::OnPointerDown(const PointerEventData& /*data*/) {
-    // A second press before the first one's release is not possible with one pointer, but a
-    // press after a lost release must not leave the old timers running beside the new ones.
+    // A press after a lost release must not leave the old timers running beside the new ones.
     Cancel();
     onPressedOverSeconds.Invoke();
     delay_ = Timer::Once(
