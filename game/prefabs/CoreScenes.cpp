@@ -10,6 +10,7 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
@@ -48,7 +49,9 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     // The interface lives in the boot scene for the whole run, above every farm and room.
     Canvas* canvas = UiFactory::CreateCanvas("Canvas");
     ui->canvas = canvas;
+    AddProgressionInterface(canvas->transform(), ui);
     BuildBootInterface(canvas->transform());
+    AddLevelUpPopup(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
     Manager<Main>("Main");
