@@ -10,6 +10,7 @@
 #include "game/core/GameBootstrap.h"
 #include "game/core/GameCommandLine.h"
 #include "game/core/data/GameDataLoader.h"
+#include "game/prefabs/SceneFile.h"
 
 int main(int argc, char** argv) {
     hm::GameCommandLine cl;
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
         std::cout << "hollowmead " HM_VERSION "\n";
         return 0;
     }
-    if (cl.checkContent) return hm::CheckContent(cl.game.contentDir, std::cout);
+    if (cl.checkContent) {
+        const int tables = hm::CheckContent(cl.game.contentDir, std::cout);
+        return hm::CheckScenes(cl.game.contentDir, std::cout) | tables;
+    }
 
     int code = 0;
     {

@@ -13,6 +13,7 @@
 #include "engine/platform/KeyValueStoreSystem.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/prefabs/SceneFile.h"
 #include "game/presentation/LanguageManager.h"
 
 namespace hm {
@@ -39,6 +40,9 @@ const GameOptions& InstalledGameOptions() {
 
 bool InstallGame(World& world, const GameOptions& options, std::ostream& errors) {
     GameDataLoad load = LoadGameData(options.contentDir);
+    RegisterScenePrefabs();
+    const std::shared_ptr<const SceneFile> farm =
+        SceneFile::LoadForPlay(options.contentDir, "farm", load.ok() ? &load.data : nullptr, load.errors);
     if (!load.ok()) {
         for (const std::string& e : load.errors) errors << e << '\n';
         return false;
@@ -51,7 +55,7 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
 
     auto tables = std::make_shared<const GameData>(std::move(load.data));
     world.RegisterScene(CoreScenes::kBoot, "Boot", [tables](Scene& s) { CoreScenes::BuildBoot(s, tables); });
-    world.RegisterScene(CoreScenes::kFarm, "Farm", [](Scene& s) { CoreScenes::BuildFarm(s); });
+    world.RegisterScene(CoreScenes::kFarm, "Farm", [farm, tables](Scene&) { farm->Build(tables.get()); });
     world.RegisterScene(CoreScenes::kDecorRoom, "DecorRoom", [](Scene& s) { CoreScenes::BuildDecorRoom(s); });
     world.LoadSceneAsync(CoreScenes::kBoot);
     return true;
