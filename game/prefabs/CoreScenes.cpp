@@ -14,6 +14,7 @@
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
@@ -43,6 +44,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     LanguageManager* language = Manager<LanguageManager>("LanguageManager");
     if (tables) language->Language = tables->Language;
     Manager<PlayfabManager>("PlayfabManager");
+    Manager<AdManager>("AdManager");
     Manager<TenjinController>("TenjinController");
     Manager<SingularManager>("SingularManager");
     UIController* ui = Manager<UIController>("UIController");

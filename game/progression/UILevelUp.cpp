@@ -10,6 +10,7 @@
 #include "game/core/SCR_Pool.h"
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
+#include "game/services/AdManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/progression/LevelTable.h"
@@ -86,6 +87,7 @@ void UILevelUp::SetLevelUp() {
         for (const ItemProduct& product : data->dataProduct.listProduct)
             if (product.levelUnlock == level) AddItem(product.icon, product.idLanguage);
 
+    if (AdManager* ads = AdManager::Instance.Get()) ads->ShowInterstitial();
     if (AudioManager* audio = AudioManager::instance.Get()) audio->PlaySound(SoundId::LevelUp);
 }
 

@@ -4,6 +4,8 @@ namespace hm {
 
 void AdManager::ShowRewardedAd(RewardCallback /*_rewardCallback*/) {}
 
+void AdManager::ShowInterstitial() {}
+
 void AdManager::Awake() {
     Instance = this;
 }

@@ -7,8 +7,8 @@
 
 namespace hm {
 
-// The advertising facade the game calls. No ad network is connected yet, so a rewarded
-// advertisement is never ready and asking for one does nothing, exactly as when the network has
+// The advertising facade the game calls. No ad network is connected yet, so no advertisement
+// is ever ready and asking for one does nothing, exactly as when the network has
 // none loaded. Virtual so that an ad network (or a test) can take its place.
 class AdManager : public Component {
 public:
@@ -19,6 +19,8 @@ public:
     // Shows a rewarded advertisement when one is ready and runs _rewardCallback once the reward
     // is earned; gives no sign when none was ready.
     virtual void ShowRewardedAd(RewardCallback _rewardCallback);
+    // Shows an interstitial when one is loaded and the welcome period is over; none ever is yet.
+    virtual void ShowInterstitial();
 
     void Awake() override;
 };
