@@ -7,6 +7,7 @@
 #include "engine/app/App.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
+#include "game/bot/TutorialBot.h"
 #include "game/core/GameBootstrap.h"
 #include "game/core/GameCommandLine.h"
 #include "game/core/data/GameDataLoader.h"
@@ -40,8 +41,11 @@ int main(int argc, char** argv) {
             std::cerr << "hollowmead: the content in " << cl.game.contentDir << " cannot be played\n";
             return 1;
         }
+        hm::TutorialBot* bot = nullptr;
+        if (!cl.bot.empty()) bot = &world->AddSystem<hm::TutorialBot>(std::cout, [] { hm::App::Quit(); });
         // Runs until the window closes or the run's limit; either way through the quit path.
         code = hm::App::Run(*world, cl.app);
+        if (bot && code == 0) code = bot->exitCode();
     }  // the World closes the store, which syncs it
     if (cl.dumpSave && !DumpSave(hm::DataDir::Resolve(cl.game.dataDir) / "save.db", std::cout))
         code = code ? code : 1;

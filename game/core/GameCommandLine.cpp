@@ -35,6 +35,9 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             if (!hasValue || (rest[i + 1] != "en" && rest[i + 1] != "vi"))
                 return fail("--lang needs en or vi");
             out.game.lang = rest[++i];
+        } else if (arg == "--bot") {
+            if (!hasValue || rest[i + 1] != "tutorial") return fail("--bot needs the name of a bot: tutorial");
+            out.bot = rest[++i];
         } else if (arg == "--check-content") {
             out.checkContent = true;
         } else if (arg == "--dump-save") {
@@ -57,7 +60,9 @@ std::string GameCommandLine::Usage() {
            "  --content-dir DIR    the data tables and scenes (default: content/ of this checkout)\n"
            "  --clock-offset S     shift the wall clock by S seconds\n"
            "  --lang en|vi         interface language (default: from the system locale)\n"
-           "  --check-content      validate the data tables and exit (0 ok, 1 with messages)\n"
+           "  --check-content      validate the data tables and scenes and exit (0 ok, 1 with messages)\n"
+           "  --bot tutorial       a bot plays the missions, prints each one done and exits\n"
+           "                       (0 when it has nothing left to do, 1 when stuck)\n"
            "  --dump-save          print the saved state when the run ends\n"
            "  --version            print the version and exit\n"
            "  --help               print this and exit\n";

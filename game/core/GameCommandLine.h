@@ -12,6 +12,7 @@ struct GameCommandLine {
     AppOptions app;
     GameOptions game;
     bool checkContent = false;
+    std::string bot;        // a bot that plays the game ("tutorial"); empty: the player plays
     bool dumpSave = false;  // print the saved state once the run has ended
     bool version = false;
     bool help = false;

@@ -1,0 +1,298 @@
+#include "game/bot/TutorialBot.h"
+
+#include <cstdio>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/commerce/PlayerController.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/farm/FieldController.h"
+#include "game/farm/ItemOnField.h"
+#include "game/progression/UIMission.h"
+#include "game/ui/BaseUI.h"
+#include "game/ui/UIAction.h"
+
+namespace hm {
+
+namespace {
+
+// The action panel's buttons that cost nothing, by their place in its list: Harvest, Seed,
+// HarvestTree, AnimalHarvest, AnimalEat. Gems and advertisements are the player's to spend.
+constexpr int kFreeActions[] = {2, 0, 6, 4, 3};
+// The buttons that close a popup.
+constexpr const char* kCloseButtons[] = {"BtnOk", "BtnClose"};
+// Time for the game to answer a tap before the bot looks again.
+constexpr float kTapSeconds = 0.3f;
+
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", double(s));
+    return text;
+}
+
+template <class T>
+std::vector<T*> InLoadedScenes() {
+    std::vector<T*> out;
+    for (Scene* scene : World::Current().LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
+    return out;
+}
+
+bool Usable(const Button* button) {
+    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+}
+
+}  // namespace
+
+TutorialBot::TutorialBot(std::ostream& out, std::function<void()> onFinish)
+    : out_(out), onFinish_(std::move(onFinish)) {}
+
+void TutorialBot::EndFrame() {
+    if (finished()) return;
+    if (!finger_.busy() && Ready()) Decide();
+    finger_.Flush();
+}
+
+bool TutorialBot::Ready() {
+    if (playing_) return true;
+    // A player starts once the farm is up and the loading screen has made way for the mission.
+    const UIMission* mission = UIMission::instance.Get();
+    if (!Farmer() || !EventSystem::current()) return false;
+    if (PlayerPrefSave::IdMissionCurrent() <= UIMission::kLastMission && !(mission && mission->IsShown()))
+        return false;
+    playing_ = true;
+    startedAt_ = missionStartedAt_ = Time::time();
+    mission_ = PlayerPrefSave::IdMissionCurrent();
+    return true;
+}
+
+void TutorialBot::Decide() {
+    const float now = Time::time();
+    ReportMissions();
+    if (now - startedAt_ > kMaxSeconds)
+        return Finish(1, "ran out of time at mission " + std::to_string(mission_));
+    if (now < calmUntil_) return;
+
+    if (Button* close = PopupCloseButton(); close && TapButton(close)) return;
+    const GameManager* manager = GameManager::instance.Get();
+    if (manager && manager->pauseControl) {
+        // Something the bot cannot close holds the farmer: wait for it.
+        finger_.Release();
+        return;
+    }
+
+    Transform* target = Target();
+    if (!target) {
+        finger_.Release();
+        if (PlayerPrefSave::IdMissionCurrent() > UIMission::kLastMission) Finish(0, "the tutorial is over");
+        // Otherwise a mission has just been completed and the next one is not shown yet.
+        return;
+    }
+
+    if (AtTarget(target)) {
+        if (Button* action = FreeActionButton(); action && TapButton(action)) {
+            idleSince_ = -1.f;
+            return;
+        }
+        FieldController* field = FieldOf(target);
+        if (field && WorkCells(*field)) {
+            idleSince_ = -1.f;
+            return;
+        }
+        finger_.Release();
+        if (field && field->currentStatus == StatusField::growing) {
+            idleSince_ = -1.f;  // the crop is on its way
+            return;
+        }
+        if (idleSince_ < 0.f) idleSince_ = now;
+        if (now - idleSince_ >= kIdleSeconds)
+            Finish(0, "nothing left to do at mission " + std::to_string(mission_) + " (at " + target->name() +
+                          ")");
+        return;
+    }
+
+    idleSince_ = -1.f;
+    if (walkingTo_.Get() != target) {
+        walkingTo_ = target;
+        closest_ = std::numeric_limits<float>::max();
+    }
+    const float distance = glm::distance(Flat(Farmer()->position()), Flat(target->position()));
+    if (distance < closest_ - 0.5f || !finger_.steering()) {
+        closest_ = std::min(closest_, distance);
+        closestAt_ = now;
+    }
+    if (now - closestAt_ > kStuckSeconds)
+        return Finish(1, "stuck on the way to " + target->name() + ", " + Seconds(distance) + " units short");
+    WalkTo(target->position());
+}
+
+void TutorialBot::ReportMissions() {
+    const int current = PlayerPrefSave::IdMissionCurrent();
+    const DataManager* data = DataManager::instance.Get();
+    for (; mission_ < current; ++mission_) {
+        std::string name;
+        if (data && mission_ >= 0 && size_t(mission_) < data->dataMission.listMission.size())
+            name = " \"" + data->dataMission.listMission[size_t(mission_)].name + "\"";
+        out_ << "mission " << mission_ << name << " done in " << Seconds(Time::time() - missionStartedAt_)
+             << " s of game time" << std::endl;
+        missionStartedAt_ = Time::time();
+    }
+}
+
+void TutorialBot::Finish(int code, const std::string& why) {
+    finger_.Release();
+    while (finger_.Flush()) {
+    }
+    ReportMissions();
+    out_ << "bot: " << why << " after " << Seconds(Time::time() - startedAt_) << " s of game time"
+         << std::endl;
+    exitCode_ = code;
+    if (onFinish_) onFinish_();
+}
+
+Transform* TutorialBot::Farmer() const {
+    const GameManager* manager = GameManager::instance.Get();
+    return manager ? manager->player.Get() : nullptr;
+}
+
+PlayerController* TutorialBot::FarmerControl() const {
+    Transform* farmer = Farmer();
+    return farmer ? farmer->gameObject()->GetComponent<PlayerController>() : nullptr;
+}
+
+Transform* TutorialBot::Target() const {
+    if (const UIMission* mission = UIMission::instance.Get()) return mission->target.Get();
+    // Without the mission panel, the spots the scene names for each mission.
+    const GameManager* manager = GameManager::instance.Get();
+    const int id = PlayerPrefSave::IdMissionCurrent();
+    if (!manager || id < 0 || size_t(id) >= manager->targetMissionLookat.size()) return nullptr;
+    return manager->targetMissionLookat[size_t(id)].Get();
+}
+
+FieldController* TutorialBot::FieldOf(Transform* target) const {
+    return target ? target->gameObject()->GetComponent<FieldController>() : nullptr;
+}
+
+bool TutorialBot::AtTarget(Transform* target) const {
+    if (const FieldController* field = FieldOf(target)) return field->playerOnField;
+    const Transform* farmer = Farmer();
+    return farmer && glm::distance(Flat(farmer->position()), Flat(target->position())) <= kArriveDistance;
+}
+
+UIAction* TutorialBot::ActionPanel() {
+    if (!actionPanel_) {
+        const std::vector<UIAction*> panels = InLoadedScenes<UIAction>();
+        if (!panels.empty()) actionPanel_ = panels.front();
+    }
+    return actionPanel_.Get();
+}
+
+Button* TutorialBot::FreeActionButton() {
+    const UIAction* panel = ActionPanel();
+    const BaseUI* ui = panel ? panel->popup.Get() : nullptr;
+    if (!ui || !ui->IsShown()) return nullptr;
+    for (int index : kFreeActions) {
+        if (size_t(index) >= panel->listBtnAction.size()) continue;
+        if (Button* button = panel->listBtnAction[size_t(index)].Get(); Usable(button)) return button;
+    }
+    return nullptr;
+}
+
+Button* TutorialBot::PopupCloseButton() const {
+    for (const BaseUI* popup : InLoadedScenes<BaseUI>()) {
+        if (!popup->IsShown()) continue;
+        for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>()) {
+            if (!Usable(button)) continue;
+            for (const char* name : kCloseButtons)
+                if (button->gameObject()->name == name) return button;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<glm::vec2> TutorialBot::SteeringPoint() const {
+    const EventSystem* events = EventSystem::current();
+    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    // Open ground low in the middle of the screen, where a thumb rests; further out if a panel
+    // covers it.
+    for (const glm::vec2 at : {glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.45f), glm::vec2(0.3f, 0.4f),
+                               glm::vec2(0.7f, 0.4f), glm::vec2(0.5f, 0.6f)}) {
+        const glm::vec2 point = at * screen;
+        if (!events || !events->IsPointerOverUI(point)) return point;
+    }
+    return std::nullopt;
+}
+
+bool TutorialBot::TapButton(Button* button) {
+    const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
+    const EventSystem* events = EventSystem::current();
+    if (!rect || !events) return false;
+    const auto corners = rect->GetWorldCorners();
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    // Only what a finger can reach: the button must be the topmost thing at that point.
+    const GameObject* hit = events->Raycast(centre).object;
+    bool onButton = false;
+    for (const GameObject* o = hit; o && !onButton; o = o->parentObject())
+        onButton = o == button->gameObject();
+    if (!onButton) return false;
+    finger_.Tap(centre);
+    calmUntil_ = Time::time() + kTapSeconds;
+    return true;
+}
+
+void TutorialBot::WalkTo(const glm::vec3& point) {
+    const Transform* farmer = Farmer();
+    const std::optional<glm::vec2> origin = SteeringPoint();
+    if (!farmer || !origin) return finger_.Release();
+    const glm::vec2 way = Flat(point) - Flat(farmer->position());
+    if (glm::length(way) < 1e-3f) return finger_.Release();
+    // Screen right is world +x and screen up world +z, as the joystick reads them.
+    finger_.Steer(*origin, glm::normalize(way));
+}
+
+bool TutorialBot::WorkCells(FieldController& field) {
+    const PlayerController* control = FarmerControl();
+    const Transform* farmer = Farmer();
+    if (!control || !farmer) return false;
+    const bool sowing =
+        control->currentStatusPlayer == StatusPlayer::gieohat && field.currentStatus == StatusField::free;
+    const bool harvesting =
+        control->currentStatusPlayer == StatusPlayer::thuhoach && field.currentStatus == StatusField::havest;
+    if (!sowing && !harvesting) return false;
+
+    const ItemOnField* next = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const Ref<ItemOnField>& ref : field.ListItemOnField) {
+        const ItemOnField* cell = ref.Get();
+        // Sowing wants the bare cells, harvesting the ones with a plant.
+        if (!cell || cell->onTree != harvesting) continue;
+        const float d = glm::distance(Flat(cell->transform()->position()), Flat(farmer->position()));
+        if (d < best) {
+            best = d;
+            next = cell;
+        }
+    }
+    if (!next) return false;
+    WalkTo(next->transform()->position());
+    return true;
+}
+
+}  // namespace hm

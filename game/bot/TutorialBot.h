@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "game/bot/BotFinger.h"
+
+namespace hm {
+
+class Button;
+class FieldController;
+class GameObject;
+class PlayerController;
+class Transform;
+class UIAction;
+
+// Plays the mission chain the way a player would, through the screen only: it looks where the
+// current mission points, walks the farmer there by dragging the joystick, taps the action
+// panel's free buttons (never gems or advertisements), walks over the cells of the field it
+// works, closes the popups that stop the farmer, and waits while a crop grows. It stops when it
+// stands at the mission's target and nothing more happens there.
+//
+// Each completed mission is printed on its own line with the game time it took. The run ends
+// (onFinish) with exit code 0 when the bot has nothing left to do, 1 when it is stuck or runs out
+// of time.
+class TutorialBot : public WorldSystem {
+public:
+    // The bots that --bot knows.
+    static bool Known(const std::string& name) { return name == "tutorial"; }
+
+    // Closer than this (world units, along the ground) the farmer stands at a target that has no
+    // zone of its own.
+    static constexpr float kArriveDistance = 2.f;
+    // Standing at the target this long with nothing to do ends the run.
+    static constexpr float kIdleSeconds = 3.f;
+    // Walking this long without getting 0.5 closer is being stuck.
+    static constexpr float kStuckSeconds = 8.f;
+    // The whole run, in game time.
+    static constexpr float kMaxSeconds = 900.f;
+
+    TutorialBot(std::ostream& out, std::function<void()> onFinish);
+
+    bool finished() const { return exitCode_.has_value(); }
+    int exitCode() const { return exitCode_.value_or(1); }
+
+    void EndFrame() override;
+
+private:
+    bool Ready();
+    void Decide();
+    void Finish(int code, const std::string& why);
+    void ReportMissions();
+
+    // What the screen shows.
+    Transform* Target() const;
+    Transform* Farmer() const;
+    PlayerController* FarmerControl() const;
+    FieldController* FieldOf(Transform* target) const;
+    bool AtTarget(Transform* target) const;
+    UIAction* ActionPanel();
+    Button* FreeActionButton();
+    Button* PopupCloseButton() const;
+    std::optional<glm::vec2> SteeringPoint() const;
+
+    bool TapButton(Button* button);
+    void WalkTo(const glm::vec3& point);
+    bool WorkCells(FieldController& field);
+
+    std::ostream& out_;
+    std::function<void()> onFinish_;
+    std::optional<int> exitCode_;
+    BotFinger finger_;
+    Ref<UIAction> actionPanel_;
+
+    bool playing_ = false;
+    float startedAt_ = 0.f;
+    float missionStartedAt_ = 0.f;
+    int mission_ = 0;
+    float idleSince_ = -1.f;
+    float closest_ = 0.f;
+    float closestAt_ = 0.f;
+    Ref<Transform> walkingTo_;
+    float calmUntil_ = 0.f;  // after a tap, time for the game to answer
+};
+
+}  // namespace hm
