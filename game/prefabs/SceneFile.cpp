@@ -216,7 +216,8 @@ SceneFile SceneFile::Parse(const json& root, std::string file, std::vector<std::
     // The game manager's references name other placements of this file.
     for (const auto& [i, p] : managers) {
         if (!p->contains("values") || !(*p)["values"].is_object()) continue;
-        const std::string where = Where(i, (*p)["name"].is_string() ? (*p)["name"].get<std::string>() : "");
+        const std::string where =
+            Where(i, p->contains("name") && (*p)["name"].is_string() ? (*p)["name"].get<std::string>() : "");
         auto names_placement = [&](const std::string& field, const json& ref, bool nullable) {
             if (nullable && ref.is_null()) return;
             if (!ref.is_string()) {
@@ -256,7 +257,8 @@ void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& erro
     for (size_t i = 0; i < placements.size(); ++i) {
         const ScenePlacement& p = placements[i];
         if (p.prefab == kGameManager) managers.push_back(i);
-        if (p.prefab == kFieldPrefab && p.values.value("isTut", false) == true) tutorials.push_back(i);
+        if (p.prefab == kFieldPrefab && p.values.contains("isTut") && p.values["isTut"] == true)
+            tutorials.push_back(i);
     }
 
     if (managers.size() != 1) {

@@ -96,6 +96,9 @@ TEST_F(SceneFileTest, EveryBrokenPlacementIsNamedWithItsField) {
         {"misspelt field", With(Placement("Rock", "A"), "positon", {0, 0, 0}),
          R"(scenes/test.json: placement 1 ("A"): field "positon": not a field of a placement (prefab, name, position, rotation, scale, values))"},
         {"not an object", json(3), R"(scenes/test.json: placement 1: must be an object (got 3))"},
+        {"a nameless game manager",
+         {{"prefab", "GameManager"}, {"position", {0, 0, 0}}, {"values", {{"player", "Ground"}}}},
+         R"(scenes/test.json: placement 1: field "name": missing)"},
     };
     for (const BrokenCase& c : cases) {
         const SceneFile file = Parse(SceneJson({Placement("Ground", "Ground"), c.placement}));
@@ -249,7 +252,6 @@ TEST_F(SceneFarmTest, TheTutorialsObjectsMustBeThere) {
             R"(scenes/test.json: placement 13 ("GameManager"): field "player": "Farmer" is not built by the Farmer prefab)"));
     farm[1]["prefab"] = "Farmer";
     if (!PrefabRegistry::Find("Farmer"))
-        GTEST_SKIP() << "the farmer's prefab is not registered in this build";
     EXPECT_TRUE(CheckFarm(farm).empty());
 
     struct Case {
@@ -265,6 +267,8 @@ TEST_F(SceneFarmTest, TheTutorialsObjectsMustBeThere) {
              p.push_back(Placement("Field", "Second", {-10, 0, -12}, {{"isTut", true}}));
          },
          R"(scenes/test.json: placements 0 and 14 are both the tutorial field ("isTut": true))"},
+        {"isTut as a text", [](auto& p) { p[0]["values"]["isTut"] = "yes"; },
+         R"(scenes/test.json: no Field placement has "isTut": true; the first missions are played on it)"},
         {"tutorial field of corn", [](auto& p) { p[0]["values"]["idProduct"] = 1; },
          R"(scenes/test.json: placement 0 ("TutField"): field "values": the tutorial field grows 1, but the first mission is about product 0)"},
         {"eight targets", [](auto& p) { p.back()["values"]["targetMissionLookat"].erase(8); },
