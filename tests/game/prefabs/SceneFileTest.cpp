@@ -251,7 +251,6 @@ TEST_F(SceneFarmTest, TheTutorialsObjectsMustBeThere) {
         ElementsAre(
             R"(scenes/test.json: placement 13 ("GameManager"): field "player": "Farmer" is not built by the Farmer prefab)"));
     farm[1]["prefab"] = "Farmer";
-    if (!PrefabRegistry::Find("Farmer"))
     EXPECT_TRUE(CheckFarm(farm).empty());
 
     struct Case {
