@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "engine/audio/Synth.h"
 
@@ -443,12 +445,20 @@ AudioClip SynthesizeEffect(int index, int sr) {
 }
 
 SoundBank SynthesizeSoundBank(int sampleRate) {
-    SoundBank bank;
-    std::vector<AudioClip> ambience = SynthesizeAmbience(sampleRate);
-    for (size_t i = 0; i < ambience.size(); ++i) bank.clips.Set(int(i), std::move(ambience[i]));
+    // Every recipe is pure (its own seeded randomness, read-only tables), so the pieces are made
+    // side by side: start-up waits for the longest piece rather than for the sum of them all.
+    auto music = std::async(std::launch::async, SynthesizeMusicLoop, sampleRate);
+    auto ambience = std::async(std::launch::async, SynthesizeAmbience, sampleRate);
+    std::vector<std::pair<int, std::future<AudioClip>>> effects;
     for (int index : GameClipIndices())
-        if (index > 1) bank.clips.Set(index, SynthesizeEffect(index, sampleRate));
-    bank.music = std::make_shared<const AudioClip>(SynthesizeMusicLoop(sampleRate));
+        if (index > 1)
+            effects.emplace_back(index, std::async(std::launch::async, SynthesizeEffect, index, sampleRate));
+
+    SoundBank bank;
+    std::vector<AudioClip> loops = ambience.get();
+    for (size_t i = 0; i < loops.size(); ++i) bank.clips.Set(int(i), std::move(loops[i]));
+    for (auto& [index, clip] : effects) bank.clips.Set(index, clip.get());
+    bank.music = std::make_shared<const AudioClip>(music.get());
     return bank;
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <future>
 #include <map>
 #include <string>
 
@@ -194,44 +195,62 @@ AudioClip SynthesizeMusicLoop(int sampleRate) {
     const std::vector<std::vector<float>> chords{{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67},
                                                  {60, 64, 67}, {59, 64, 67}, {57, 60, 65}, {59, 62, 67}};
     const float roots[8] = {48, 45, 41, 43, 48, 40, 41, 43};
-    // Repeated chords, bass notes and melody notes are rendered once and mixed in where they fall.
-    std::map<std::vector<float>, Synth> pads;
-    std::map<float, Synth> basses;
+    // Repeated chords, bass notes and melody notes are rendered once, each on its own thread (a
+    // render reads nothing shared), and then mixed in where they fall in a fixed order, so the
+    // loop is the same on every start-up.
+    auto render = [sampleRate](std::vector<Tone> tones) {
+        return std::async(std::launch::async,
+                          [sampleRate, tones = std::move(tones)] {
+                              Synth part(sampleRate);
+                              for (const Tone& tone : tones) part.Add(tone);
+                              return part;
+                          })
+            .share();
+    };
+    std::map<std::vector<float>, std::shared_future<Synth>> pads;
+    std::map<float, std::shared_future<Synth>> basses;
     for (int bar = 0; bar < 8; ++bar) {
-        auto [pad, newPad] = pads.try_emplace(chords[size_t(bar)], sampleRate);
-        if (newPad)
-            for (float midi : chords[size_t(bar)])
-                pad->second.Add(Tone{.duration = kBar,
+        const std::vector<float>& chord = chords[size_t(bar)];
+        if (!pads.contains(chord)) {
+            std::vector<Tone> tones;
+            for (float midi : chord)
+                tones.push_back(Tone{.duration = kBar,
                                      .freq = NoteHz(midi),
                                      .amp = 0.1f,
                                      .env = {0.8f, 0.5f, 0.8f, 1.2f},
                                      .partials = {{1.f, 1.f}, {2.f, 0.3f}, {3.f, 0.1f}},
                                      .detune = 7.f});
-        const float t = kBar * float(bar);
-        s.Mix(pad->second, t);
-        auto [bass, newBass] = basses.try_emplace(roots[bar], sampleRate);
-        if (newBass)
-            bass->second.Add(Tone{.duration = 0.9f,
-                                  .freq = NoteHz(roots[bar]),
-                                  .amp = 0.3f,
-                                  .env = {0.01f, 0.6f, 0.3f, 0.3f},
-                                  .partials = {{1.f, 1.f}, {2.f, 0.4f}, {3.f, 0.1f}}});
-        s.Mix(bass->second, t);
-        s.Mix(bass->second, t + 2.f * kBeat);
+            pads.emplace(chord, render(std::move(tones)));
+        }
+        if (!basses.contains(roots[bar]))
+            basses.emplace(roots[bar], render({Tone{.duration = 0.9f,
+                                                    .freq = NoteHz(roots[bar]),
+                                                    .amp = 0.3f,
+                                                    .env = {0.01f, 0.6f, 0.3f, 0.3f},
+                                                    .partials = {{1.f, 1.f}, {2.f, 0.4f}, {3.f, 0.1f}}}}));
     }
     const std::vector<Partial> pluck{{1.f, 1.f}, {2.f, 0.3f}, {3.f, 0.1f}, {4.2f, 0.05f}};
-    std::map<std::pair<float, float>, Synth> plucks;
+    std::map<std::pair<float, float>, std::shared_future<Synth>> plucks;
+    for (const Note& n : Melody())
+        if (!plucks.contains({n.length, n.midi}))
+            plucks.emplace(std::pair{n.length, n.midi}, render({Tone{.duration = n.length * kBeat * 0.9f,
+                                                                     .freq = NoteHz(n.midi),
+                                                                     .amp = 0.3f,
+                                                                     .env = {0.008f, 0.5f, 0.25f, 0.35f},
+                                                                     .partials = pluck,
+                                                                     .brightDecay = 0.25f}}));
+
+    for (int bar = 0; bar < 8; ++bar) {
+        const float t = kBar * float(bar);
+        s.Mix(pads.at(chords[size_t(bar)]).get(), t);
+        const Synth& bass = basses.at(roots[bar]).get();
+        s.Mix(bass, t);
+        s.Mix(bass, t + 2.f * kBeat);
+    }
     for (const Note& n : Melody()) {
-        auto [note, isNew] = plucks.try_emplace({n.length, n.midi}, sampleRate);
-        if (isNew)
-            note->second.Add(Tone{.duration = n.length * kBeat * 0.9f,
-                                  .freq = NoteHz(n.midi),
-                                  .amp = 0.3f,
-                                  .env = {0.008f, 0.5f, 0.25f, 0.35f},
-                                  .partials = pluck,
-                                  .brightDecay = 0.25f});
-        s.Mix(note->second, n.beat * kBeat);
-        s.Mix(note->second, n.beat * kBeat + 0.375f, 1.f / 3.f);  // the echo
+        const Synth& note = plucks.at({n.length, n.midi}).get();
+        s.Mix(note, n.beat * kBeat);
+        s.Mix(note, n.beat * kBeat + 0.375f, 1.f / 3.f);  // the echo
     }
     return s.ToClipNormalized("music", 0.7f);
 }
