@@ -1,6 +1,9 @@
 #include "engine/ui/TextureAtlas.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include <stb/stb_rect_pack.h>
 
@@ -16,13 +19,18 @@ TextureAtlas::TextureAtlas(int width, int height, int channels, int padding)
       height_(height),
       channels_(channels),
       padding_(padding),
-      pixels_(size_t(width) * size_t(height) * size_t(channels), 0),
+      pixels_(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(height) * size_t(channels), 1))),
       packer_(std::make_unique<Packer>()) {
+    if (!pixels_) throw std::bad_alloc();
     packer_->nodes.resize(size_t(width));
     stbrp_init_target(&packer_->context, width, height, packer_->nodes.data(), int(packer_->nodes.size()));
 }
 
 TextureAtlas::~TextureAtlas() = default;
+
+void TextureAtlas::Free::operator()(uint8_t* p) const {
+    std::free(p);
+}
 
 std::optional<TextureAtlas::Region> TextureAtlas::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) return Region{{0, 0}, {0, 0}};
@@ -32,6 +40,7 @@ std::optional<TextureAtlas::Region> TextureAtlas::Allocate(int width, int height
     if (rect.w > width_ || rect.h > height_) return std::nullopt;
     stbrp_pack_rects(&packer_->context, &rect, 1);
     if (!rect.was_packed) return std::nullopt;
+    usedRows_ = std::max(usedRows_, std::min(height_, rect.y + rect.h));
     return Region{{rect.x + padding_, rect.y + padding_}, {width, height}};
 }
 
@@ -39,7 +48,7 @@ void TextureAtlas::Write(const Region& region, const uint8_t* pixels, int source
     const size_t rowBytes = size_t(region.size.x) * size_t(channels_);
     for (int y = 0; y < region.size.y; ++y) {
         uint8_t* dst =
-            pixels_.data() +
+            pixels_.get() +
             (size_t(region.position.y + y) * size_t(width_) + size_t(region.position.x)) * size_t(channels_);
         std::memcpy(dst, pixels + size_t(y) * size_t(sourcePitch), rowBytes);
     }

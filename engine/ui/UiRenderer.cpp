@@ -60,6 +60,8 @@ void main() {
 constexpr const char* kFragmentShader = R"(
 uniform sampler2D uDistance;
 uniform sampler2D uIcons;
+// Atlas rows over texture rows: a texture holds only the used bottom of its atlas.
+uniform vec2 uAtlasScale;
 in vec2 vPosition;
 in vec2 vUv;
 in vec2 vLocal;
@@ -103,7 +105,7 @@ void main() {
         float soft = max(vParams.w, 1.0);
         c = Premultiplied(vColor) * (1.0 - smoothstep(-soft, soft, d));
     } else if (mode == 2) {
-        float d = (texture(uDistance, vUv).r * 255.0 - 128.0) / 128.0 * kSpread * vParams.y;
+        float d = (texture(uDistance, vec2(vUv.x, vUv.y * uAtlasScale.x)).r * 255.0 - 128.0) / 128.0 * kSpread * vParams.y;
         if (vParams.w > 0.0) {
             c = Premultiplied(vColor) * smoothstep(-vParams.w, vParams.w, d);
         } else {
@@ -115,7 +117,7 @@ void main() {
             c = fill;
         }
     } else {
-        c = texture(uIcons, vUv) * vec4(vColor.rgb, 1.0) * vColor.a;
+        c = texture(uIcons, vec2(vUv.x, vUv.y * uAtlasScale.y)) * vec4(vColor.rgb, 1.0) * vColor.a;
     }
     if (c.a <= 0.0) discard;
     fragColor = c;
@@ -139,6 +141,26 @@ GLuint Compile(GLenum type, const std::string& source) {
     return shader;
 }
 
+// Refreshes the bound texture from an atlas. Atlases fill from row 0 up, so the texture holds
+// only the used rows, rounded up to a power of two (the shader scales texture coordinates to
+// match, exactly, and mipmaps line up with the full atlas's): a mostly blank atlas costs the
+// driver a fraction of its size. The storage doubles as the atlas fills.
+void Upload(const TextureAtlas& atlas, uint64_t& uploadedVersion, int& textureRows, GLenum internalFormat,
+            GLenum format) {
+    int rows = std::min(64, atlas.height());
+    while (rows < atlas.usedRows()) rows *= 2;
+    rows = std::min(rows, atlas.height());
+    if (rows != textureRows) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internalFormat), atlas.width(), rows, 0, format,
+                     GL_UNSIGNED_BYTE, nullptr);
+        textureRows = rows;
+    }
+    if (atlas.usedRows() > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.usedRows(), format, GL_UNSIGNED_BYTE,
+                        atlas.pixels());
+    uploadedVersion = atlas.version();
+}
+
 }  // namespace
 
 struct UiRenderer::Gpu {
@@ -146,7 +168,8 @@ struct UiRenderer::Gpu {
     GLuint program = 0, vao = 0, vbo = 0, ebo = 0;
     GLuint distanceTexture = 0, iconTexture = 0;
     uint64_t distanceVersion = 0, iconVersion = 0;
-    GLint screenLocation = -1;
+    int distanceRows = 0, iconRows = 0;
+    GLint screenLocation = -1, atlasScaleLocation = -1;
     bool failed = false;
 };
 
@@ -209,6 +232,7 @@ bool UiRenderer::EnsureGpu() {
         return false;
     }
     g.screenLocation = glGetUniformLocation(g.program, "uScreen");
+    g.atlasScaleLocation = glGetUniformLocation(g.program, "uAtlasScale");
     glUseProgram(g.program);
     glUniform1i(glGetUniformLocation(g.program, "uDistance"), 0);
     glUniform1i(glGetUniformLocation(g.program, "uIcons"), 1);
@@ -260,20 +284,18 @@ void UiRenderer::Draw(const FrameInfo& frame) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (TextureAtlas& a = assets.distanceAtlas(); a.version() != g.distanceVersion) {
         glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width(), a.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     a.pixels().data());
-        g.distanceVersion = a.version();
+        Upload(a, g.distanceVersion, g.distanceRows, GL_R8, GL_RED);
     }
     if (TextureAtlas& a = assets.iconAtlas(); a.version() != g.iconVersion) {
         glBindTexture(GL_TEXTURE_2D, g.iconTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.width(), a.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     a.pixels().data());
+        Upload(a, g.iconVersion, g.iconRows, GL_RGBA8, GL_RGBA);
         glGenerateMipmap(GL_TEXTURE_2D);
-        g.iconVersion = a.version();
     }
 
     glUseProgram(g.program);
     glUniform2f(g.screenLocation, float(frame.width), float(frame.height));
+    glUniform2f(g.atlasScaleLocation, float(assets.distanceAtlas().height()) / float(g.distanceRows),
+                float(assets.iconAtlas().height()) / float(g.iconRows));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
     glActiveTexture(GL_TEXTURE1);

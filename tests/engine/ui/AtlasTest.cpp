@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,20 @@ TEST(TextureAtlas, RegionsNeverOverlapAndFillUp) {
     const auto& r = regions[3];
     EXPECT_EQ(atlas.pixels()[size_t(r.position.y) * 128 + size_t(r.position.x)], 255);
     EXPECT_EQ(atlas.pixels()[size_t(r.position.y - 1) * 128 + size_t(r.position.x)], 0);
+}
+
+// Regions fill the atlas from the first row up; the rows in use bound where any pixel can be.
+TEST(TextureAtlas, UsedRowsCoverEveryRegionAndItsPadding) {
+    TextureAtlas atlas(64, 256, 4, 2);
+    EXPECT_EQ(atlas.usedRows(), 0);
+    int top = 0;
+    for (int i = 0; i < 12; ++i) {
+        auto r = atlas.Allocate(10 + i, 7 + 3 * i);
+        ASSERT_TRUE(r.has_value());
+        top = std::max(top, r->position.y + r->size.y + 2);
+        EXPECT_EQ(atlas.usedRows(), top) << i;
+    }
+    EXPECT_LT(atlas.usedRows(), atlas.height());
 }
 
 // The game's product and currency icons come from the colour emoji font, swizzled to RGBA.

@@ -11,6 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextureAtlas.h"
+#include "engine/ui/UiAssets.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -154,6 +156,30 @@ TEST_F(UiRender, TextAndIconsLeavePixelsWhereExpected) {
     // Hidden text draws nothing.
     label->gameObject()->SetActive(false);
     EXPECT_EQ(Count(Draw(), 0, 0, kWidth, kHeight, dark), 0);
+}
+
+// The textures hold only the used rows of their atlases and grow as those fill: glyphs and
+// icons placed far up both atlases still draw where they belong.
+TEST_F(UiRender, GlyphsAndIconsHighInTheirAtlasesDraw) {
+    UiAssets& assets = UiAssets::Get();
+    Canvas* canvas = MakeCanvas();
+    Ui::CreateText("Before", canvas->transform(), {0.5f, 0.5f}, {800.f, 120.f}, "Tiếng", 80.f,
+                   {0.f, 0.f, 0.f, 1.f}, {0.f, 200.f});
+    Draw();  // the textures are made while the atlases are nearly empty
+    for (TextureAtlas* atlas : {&assets.distanceAtlas(), &assets.iconAtlas()}) {
+        ASSERT_TRUE(atlas->Allocate(atlas->width() - 8, atlas->height() / 3).has_value());
+        EXPECT_GT(atlas->usedRows(), atlas->height() / 3);
+    }
+    Ui::CreateText("Label", canvas->transform(), {0.5f, 0.5f}, {800.f, 120.f}, "ЖΩ§Ђ", 80.f,
+                   {0.f, 0.f, 0.f, 1.f}, {0.f, -100.f});
+    Image* dot = Ui::CreateImage("Dot", canvas->transform(), {0.5f, 0.5f}, {200.f, 200.f}, {0.f, -300.f});
+    dot->sprite = Sprite::Icon("🔵");
+    const Pixels p = Draw();
+    auto dark = [](const uint8_t* c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; };
+    // The new label's box: 400 × 60 pixels centred 50 pixels below the middle.
+    EXPECT_GT(Count(p, 70, 400, 470, 460, dark), 1000);
+    auto blue = [](const uint8_t* c) { return c[2] > 160 && c[2] > c[0] + 40; };
+    EXPECT_GT(Count(p, 220, 280, 320, 380, blue), 1000);
 }
 
 // A group at opacity zero draws nothing at all, and takes no touches either.
