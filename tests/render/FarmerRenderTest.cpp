@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/render/OffscreenRenderTest.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -28,36 +30,13 @@
 namespace hm {
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
 // The farmer on a meadow beside a patch of tilled soil, seen through the farm camera, drawn
 // through SDL's offscreen driver and written beside the test as farmer-*.png.
-class FarmerRenderTest : public ::testing::Test {
+class FarmerRenderTest : public test::OffscreenRenderTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        window = Window::Create(options, &error).release();
-        if (window)
-            renderer = new Renderer(window->isEs());
-        else
-            std::fprintf(stderr, "no offscreen window: %s\n", error.c_str());
-    }
-    static void TearDownTestSuite() {
-        delete renderer;
-        delete window;
-        renderer = nullptr;
-        window = nullptr;
-    }
-
     void SetUp() override {
-        if (!window) GTEST_SKIP() << "no offscreen GL window on this machine";
-        Input::Reset();
-        Screen::Set(window->drawableWidth(), window->drawableHeight());
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
         RenderSettings::Get() = RenderSettings{};
         world->GetOrAddSystem<PhysicsWorld>();
         GameObject* sun = GameObject::Create("Sun");
@@ -69,7 +48,6 @@ protected:
         soil.SetColor({0.60f, 0.41f, 0.25f, 1.f}).Box({4.2f, 0.1f, 2.8f});
         Ground("Soil", soil, {3.6f, 0.05f, 2.4f});
     }
-    void TearDown() override { Input::Reset(); }
 
     static void Ground(const char* name, const MeshBuilder& mesh, const glm::vec3& at) {
         GameObject* go = GameObject::Create(name);
@@ -90,16 +68,8 @@ protected:
         GameObject* rig = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build, values).Instantiate();
         return rig->transform()->Find("Main Camera")->GetComponent<Camera>();
     }
-    void RunFor(float seconds) { world->RunFor(seconds, 1.f / 60.f); }
 
-    void Capture(const std::string& name) {
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer->Render({w, h, window->dpiScale()});
-        pixels = renderer->ReadPixels(w, h);
-        std::string error;
-        EXPECT_TRUE(Renderer::SavePng("farmer-" + name + ".png", w, h, pixels, &error)) << error;
-        window->Present();
-    }
+    void Capture(const std::string& name) { OffscreenRenderTest::Capture("farmer-" + name + ".png"); }
     // The colour where the camera sees a world point.
     glm::vec3 At(const Camera& camera, const glm::vec3& world) const {
         const glm::vec3 screen = camera.WorldToScreenPoint(world);
@@ -120,11 +90,6 @@ protected:
     static bool Denim(glm::vec3 c) { return c.b > c.r + 0.15f && c.b > 0.35f; }
     static bool Grass(glm::vec3 c) { return c.g > c.r && c.g > c.b + 0.1f; }
 
-    static inline Window* window = nullptr;
-    static inline Renderer* renderer = nullptr;
-
-    std::unique_ptr<World> world = std::make_unique<World>();
-    std::vector<uint8_t> pixels;
 };
 
 #define EXPECT_COLOUR(pred, c) \

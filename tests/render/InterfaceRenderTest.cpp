@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/render/OffscreenRenderTest.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -41,36 +43,13 @@ namespace {
 
 using Observer::EventDispatcherExtension;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
 // The panels drawn through SDL's offscreen driver on the desktop window's size, written as PNGs
 // beside the test (interface-*.png) and checked pixel by pixel where the look is fixed.
-class InterfaceRenderTest : public ::testing::Test {
+class InterfaceRenderTest : public test::OffscreenRenderTest {
 protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        window = Window::Create(options, &error).release();
-        if (window)
-            renderer = new Renderer(window->isEs());
-        else
-            std::fprintf(stderr, "no offscreen window: %s\n", error.c_str());
-    }
-    static void TearDownTestSuite() {
-        delete renderer;
-        delete window;
-        renderer = nullptr;
-        window = nullptr;
-    }
-
     void SetUp() override {
-        if (!window) GTEST_SKIP() << "no offscreen GL window on this machine";
-        Input::Reset();
-        Screen::Set(window->drawableWidth(), window->drawableHeight());
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
         bus = GameObject::Create(Observer::EventDispatcher::kObjectName)
                   ->AddComponent<Observer::EventDispatcher>();
         canvas = UiFactory::CreateCanvas("Canvas");
@@ -84,17 +63,8 @@ protected:
     GameObject* Build(PrefabBuilder builder, Transform* parent = nullptr) {
         return Template("test", std::move(builder)).Instantiate(parent ? parent : canvas->transform());
     }
-    void RunFor(float seconds) { world->RunFor(seconds, 1.f / 60.f); }
 
-    // Renders the frame, writes it and keeps its pixels for the checks.
-    void Capture(const std::string& name) {
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer->Render({w, h, window->dpiScale()});
-        pixels = renderer->ReadPixels(w, h);
-        std::string error;
-        EXPECT_TRUE(Renderer::SavePng("interface-" + name + ".png", w, h, pixels, &error)) << error;
-        window->Present();
-    }
+    void Capture(const std::string& name) { OffscreenRenderTest::Capture("interface-" + name + ".png"); }
     // The colour at a canvas position (canvas units from the centre of the 1080 × 1920 canvas).
     glm::vec4 At(glm::vec2 canvasPosition) const {
         const glm::vec2 screen = canvas->CanvasToScreenPoint(canvasPosition);
@@ -115,14 +85,9 @@ protected:
                                                            << ", " << actual.g << ", " << actual.b << ")";
     }
 
-    static inline Window* window = nullptr;
-    static inline Renderer* renderer = nullptr;
-
-    std::unique_ptr<World> world = std::make_unique<World>();
     std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();
     Observer::EventDispatcher* bus = nullptr;
     Canvas* canvas = nullptr;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(InterfaceRenderTest, LoadingScreenHalfway) {
