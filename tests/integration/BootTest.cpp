@@ -146,11 +146,15 @@ TEST_F(BootTest, LoadingScreenShowsThenHidesAtLeastOneSecondAfterTheLoad) {
 }
 
 TEST_F(BootTest, FirstAndSecondStart) {
+    const auto before = WallClock::Now();
     Start();
     EXPECT_EQ(PlayerPrefSave::CountPlayGame(), 1);
     const std::string firstIdle = PlayerPrefSave::TimeTotalIdleDeco();
-    ASSERT_TRUE(WallClock::Parse(firstIdle)) << firstIdle;
-    EXPECT_NEAR(double(WallClock::Now() - *WallClock::Parse(firstIdle)), 0, 1);
+    const auto idle = WallClock::Parse(firstIdle);
+    ASSERT_TRUE(idle) << firstIdle;
+    // The moment of the first start, to the second, however long the start took.
+    EXPECT_GE(double(*idle - before), -1.0);
+    EXPECT_LE(double(*idle - WallClock::Now()), 1.0);
 
     Start(86400);  // a day later
     EXPECT_EQ(PlayerPrefSave::CountPlayGame(), 2);
