@@ -4,7 +4,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 namespace hm {
 
@@ -17,10 +16,6 @@ UiAssets::UiAssets() : distanceAtlas_(2048, 2048, 1, 2), iconAtlas_(1024, 1024, 
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
         std::fprintf(stderr, "ui: FreeType failed to start; text and icons are not drawn\n");
-    } else {
-        FT_Int spread = FontFace::kSpread;
-        FT_Property_Set(library_, "bsdf", "spread", &spread);
-        FT_Property_Set(library_, "sdf", "spread", &spread);
     }
     std::string error;
     if (library_) {
