@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/presentation/SoundClick.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UISetting.h"
 
@@ -57,6 +58,7 @@ Button* SwitchRow(Transform* panel, const char* name, char32_t icon, const char*
     Image* hit = UiFactory::CreateImage("Switch", row->transform(), {1.f, 0.5f}, kSwitchSize, {-40.f, 0.f},
                                         glm::vec4(0.f));
     Button* button = hit->gameObject()->AddComponent<Button>();
+    hit->gameObject()->AddComponent<SoundClick>();
     looks[0] = SwitchLook(hit->transform(), false);
     looks[1] = SwitchLook(hit->transform(), true);
     return button;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/ItemChangeLanguage.h"
+#include "game/presentation/SoundClick.h"
 #include "game/ui/BaseUI.h"
 
 namespace hm::UiStyle {
@@ -92,6 +93,7 @@ namespace {
 Button* CaptionButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
                       const std::string& label, glm::vec4 color, glm::vec2 position, int languageRow) {
     Button* button = UiFactory::CreateButton(name, parent, anchor, size, label, color, position);
+    button->gameObject()->AddComponent<SoundClick>();
     if (auto* caption = button->transform()->GetChild(0)->GetComponent<Text>()) {
         caption->outlineWidth = 5.f;
         caption->fontSize = std::min(size.y * 0.42f, 64.f);
@@ -127,6 +129,7 @@ Button* RoundButton(const std::string& name, Transform* parent, glm::vec2 anchor
     face->shadowOffset = {0.f, -diameter * 0.06f};
     face->shadowSoftness = diameter * 0.08f;
     Button* button = face->gameObject()->AddComponent<Button>();
+    face->gameObject()->AddComponent<SoundClick>();
     Icon("Icon", face->transform(), {0.5f, 0.5f}, glm::vec2(diameter * 0.6f), icon);
     return button;
 }

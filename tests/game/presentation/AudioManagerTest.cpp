@@ -8,8 +8,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SoundClick.h"
@@ -335,6 +340,45 @@ TEST(AudioManagerBankTest, AnEmptyClipTableIsFilledWithTheSynthesisedBank) {
     ASSERT_FALSE(silent->events().empty());
     EXPECT_TRUE(silent->events().front().request.loop);
 }
+
+// Through the interface: a tap on a button with a SoundClick sounds once, on the release, next to
+// whatever the button's own click does; a press slid off the button still sounds.
+TEST_F(AudioManagerTest, ATapOnAButtonSoundsOnceOnRelease) {
+    StartedManager();
+    Input::Reset();
+    GameObject* canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>()->SetScreenSizeOverride({540.f, 960.f});
+    GameObject* buttonObject = GameObject::CreateWith<RectTransform>("Button", canvasObject->transform());
+    auto* rect = static_cast<RectTransform*>(buttonObject->transform());
+    rect->SetAnchorMin({0.25f, 0.25f});
+    rect->SetAnchorMax({0.75f, 0.75f});
+    buttonObject->AddComponent<Image>();
+    auto* button = buttonObject->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    buttonObject->AddComponent<SoundClick>()->idSound = SoundId::PopupClose;
+    Step();
+    silent->ClearEvents();
+
+    auto tap = [&](glm::vec2 down, glm::vec2 up) {
+        Input::InjectPointer(PointerPhase::Down, down);
+        Step();
+        Input::InjectPointer(PointerPhase::Move, up);
+        Input::InjectPointer(PointerPhase::Up, up);
+        Step(2);
+    };
+    tap({270.f, 480.f}, {270.f, 480.f});
+    auto plays = Plays(AudioManager::kSourceSound);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].request.clipIndex, SoundId::PopupClose);
+    EXPECT_EQ(clicks, 1);
+
+    tap({270.f, 480.f}, {20.f, 20.f});
+    EXPECT_EQ(Plays(AudioManager::kSourceSound).size(), 2u);
+    EXPECT_EQ(clicks, 1);
+    Input::Reset();
+}
+
 
 }  // namespace
 }  // namespace hm
