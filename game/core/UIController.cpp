@@ -7,6 +7,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/core/EventDispatcherExtension.h"
+#include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/services/PlayfabManager.h"
 
@@ -71,6 +72,22 @@ void UIController::ChangeProduct(int _idProduct, int _countChange) {
 
 void UIController::OnApplicationPause(bool paused) {
     if (paused) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+}
+
+namespace {
+
+GameStateManager::StateDelegate StateHandler(UIController* self) {
+    return GameStateManager::StateDelegate::Bind<&UIController::OnStateChanged>(self);
+}
+
+}  // namespace
+
+void UIController::OnEnable() { GameStateManager::OnStateChanged.Add(StateHandler(this)); }
+void UIController::OnDisable() { GameStateManager::OnStateChanged.Remove(StateHandler(this)); }
+
+void UIController::OnStateChanged(GameState current, GameState /*last*/, Object* /*data*/) {
+    // Leaving the farm for the room unloads it; its objects were saved up to this moment.
+    if (current == GameState::SceneDecorRoom) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
 }
 
 void UIController::OnApplicationQuit() {

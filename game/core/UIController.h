@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GameState.h"
 
 namespace hm {
 
@@ -12,7 +13,8 @@ class UIGemShop;
 
 // Every change of gold, gems and stock passes through here: it is saved, mirrored to the backend
 // and announced on the bus in one place. Also records the moment the game goes to the background
-// or quits, from which offline progress is counted.
+// or quits, from which offline progress is counted, and the moment the farm is left for the
+// decoration room: the farm is rebuilt on return and must count only the time it was away.
 class UIController : public Component {
 public:
     static inline Ref<UIController> instance;
@@ -31,8 +33,11 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void OnStateChanged(GameState current, GameState last, Object* data);
 };
 
 }  // namespace hm

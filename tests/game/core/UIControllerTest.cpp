@@ -8,6 +8,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/EventDispatcher.h"
+#include "game/core/GameStateManager.h"
 #include "game/core/InvariantText.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
@@ -142,6 +143,25 @@ TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeaving) {
     WallClock::SetOffsetSeconds(0);
     ASSERT_TRUE(quit);
     EXPECT_NEAR(double(*quit - *paused), 3600, 1);
+}
+
+// The farm is rebuilt after a visit to the room and catches up from TimeExit: it must be the
+// moment the farm was left, not the last time the game was closed an hour before.
+TEST_F(UIControllerTest, LeavingTheFarmForTheRoomRecordsTheMoment) {
+    WallClock::SetOffsetSeconds(-3600);
+    world->ApplicationQuit();
+    WallClock::SetOffsetSeconds(0);
+    GameStateManager::SceneFarm(nullptr);
+    const std::string before = PlayerPrefSave::TimeExit();
+    GameStateManager::SceneDecoRoom(nullptr);
+    const auto left = WallClock::Parse(PlayerPrefSave::TimeExit());
+    ASSERT_TRUE(left);
+    EXPECT_NEAR(double(WallClock::Now() - *left), 0, 1);
+    // Coming back to the farm keeps it: the farm catches up from there.
+    GameStateManager::SceneFarm(nullptr);
+    EXPECT_EQ(WallClock::Parse(PlayerPrefSave::TimeExit()), left);
+    EXPECT_NE(PlayerPrefSave::TimeExit(), before);
+    GameStateManager::ResetState();
 }
 
 }  // namespace
