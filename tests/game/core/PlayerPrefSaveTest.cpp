@@ -11,6 +11,7 @@
 #include "engine/platform/WallClock.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/PlayerPrefSave.h"
+#include "tests/support/CommaLocale.h"
 
 using namespace hm;
 
@@ -163,16 +164,18 @@ TEST_F(PlayerPrefSaveTest, NonFiniteMoneyIsNeverWritten) {
 }
 
 TEST_F(PlayerPrefSaveTest, ADecimalCommaLocaleChangesNothing) {
-    const char* previousLocale = std::setlocale(LC_ALL, nullptr);
-    const std::string restore = previousLocale ? previousLocale : "C";
-    const char* comma = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "vi_VN.UTF-8"})
-        if ((comma = std::setlocale(LC_ALL, name))) break;
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
-    PlayerPrefSave::SetGold(12.7);
-    const std::string written = store->GetString("Gold");
-    const double read = PlayerPrefSave::Gold();
-    std::setlocale(LC_ALL, restore.c_str());
+    std::string written;
+    double read = 0;
+    {
+        hm::test::CommaLocale comma;
+        if (!comma.ready()) GTEST_SKIP() << "no comma locale can be made here (localedef missing)";
+        char printed[16];
+        std::snprintf(printed, sizeof printed, "%.1f", 12.7);
+        ASSERT_STREQ(printed, "12,7");  // the culture really is in force
+        PlayerPrefSave::SetGold(12.7);
+        written = store->GetString("Gold");
+        read = PlayerPrefSave::Gold();
+    }
     EXPECT_EQ(written, "12.7");
     EXPECT_EQ(read, 12.7);
     EXPECT_EQ(PlayerPrefSave::Gold(), 12.7);
