@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "tests/support/OffscreenTarget.h"
 
 namespace hm::test {
 
@@ -21,26 +22,20 @@ namespace hm::test {
 // write it beside the test as a PNG.
 class OffscreenRenderTest : public ::testing::Test {
 protected:
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-
     static void SetUpTestSuite() {
+        target = std::make_unique<OffscreenTarget>();
         std::string error;
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
-        window = Window::Create(options, &error).release();
-        if (window)
-            renderer = new Renderer(window->isEs());
-        else
+        if (target->Open(&error)) {
+            window = target->window.get();
+            renderer = target->renderer.get();
+        } else {
             std::fprintf(stderr, "no offscreen window: %s\n", error.c_str());
+        }
     }
     static void TearDownTestSuite() {
-        delete renderer;
-        delete window;
-        renderer = nullptr;
         window = nullptr;
+        renderer = nullptr;
+        target.reset();
     }
 
     void SetUp() override {
@@ -53,14 +48,15 @@ protected:
     void RunFor(float seconds) { world->RunFor(seconds, 1.f / 60.f); }
 
     void Capture(const std::string& file) {
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer->Render({w, h, window->dpiScale()});
-        pixels = renderer->ReadPixels(w, h);
+        pixels = target->Draw();
         std::string error;
-        EXPECT_TRUE(Renderer::SavePng(file, w, h, pixels, &error)) << error;
+        EXPECT_TRUE(
+            Renderer::SavePng(file, window->drawableWidth(), window->drawableHeight(), pixels, &error))
+            << error;
         window->Present();
     }
 
+    static inline std::unique_ptr<OffscreenTarget> target;
     static inline Window* window = nullptr;
     static inline Renderer* renderer = nullptr;
 

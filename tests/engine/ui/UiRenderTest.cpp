@@ -15,13 +15,14 @@
 #include "engine/ui/UiAssets.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/OffscreenTarget.h"
 
 namespace hm::test {
 namespace {
 
 namespace Ui = UiFactory;
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = OffscreenTarget::kWidth, kHeight = OffscreenTarget::kHeight;
 
 // Draws the interface through SDL's offscreen driver and reads the pixels back. Canvas units
 // are half a pixel, as on the desktop window.
@@ -29,22 +30,15 @@ class UiRender : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
         std::string error;
-        window = Window::Create(options, &error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<Renderer>(window->isEs());
+        ASSERT_TRUE(target.Open(&error)) << error;
         // A plain grey backdrop, unlike any colour the tests look for.
         GameObject* eye = GameObject::Create("Main Camera");
         eye->tag = "MainCamera";
         eye->AddComponent<Camera>()->backgroundColor = {0.5f, 0.5f, 0.5f, 1.f};
     }
     void TearDown() override {
-        renderer.reset();
-        window.reset();
+        target.Close();
         UiTest::TearDown();
     }
 
@@ -57,8 +51,8 @@ protected:
     };
     Pixels Draw() {
         Step();
-        renderer->Render({kWidth, kHeight, 1.f});
-        return {renderer->ReadPixels(kWidth, kHeight)};
+        target.renderer->Render({kWidth, kHeight, 1.f});
+        return {target.renderer->ReadPixels(kWidth, kHeight)};
     }
     template <class Pred>
     static int Count(const Pixels& p, int x0, int y0, int x1, int y1, Pred pred) {
@@ -73,8 +67,7 @@ protected:
         return std::abs(c[0] - 128) <= 1 && std::abs(c[1] - 128) <= 1 && std::abs(c[2] - 128) <= 1;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    OffscreenTarget target;
 };
 
 // A disc of radius 150 pixels at the centre of the screen, filled from the bottom clockwise:

@@ -17,11 +17,12 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/ui/BaseUI.h"
 #include "tests/game/progression/ProgressionTest.h"
+#include "tests/support/OffscreenTarget.h"
 
 namespace hm::test {
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
+constexpr int kWidth = OffscreenTarget::kWidth, kHeight = OffscreenTarget::kHeight;
 
 // The progression's interface over a patch of farm, drawn through SDL's offscreen driver with
 // the shipped tables and texts. Each picture is also written as a PNG, for a person to look at.
@@ -36,14 +37,8 @@ protected:
 
     void SetUp() override {
         ProgressionTest::SetUp();
-        WindowOptions options;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.offscreen = true;
         std::string error;
-        window = Window::Create(options, &error);
-        ASSERT_TRUE(window) << error;
-        renderer = std::make_unique<Renderer>(window->isEs());
+        ASSERT_TRUE(target.Open(&error)) << error;
         language->Language = texts;
         language->ChangeLanguage(LanguageManager::kEnglish);
 
@@ -59,8 +54,7 @@ protected:
     }
 
     void TearDown() override {
-        renderer.reset();
-        window.reset();
+        target.Close();
         ProgressionTest::TearDown();
     }
 
@@ -74,8 +68,8 @@ protected:
 
     Pixels Draw(const std::string& name) {
         Step();
-        renderer->Render({kWidth, kHeight, 1.f});
-        Pixels p{renderer->ReadPixels(kWidth, kHeight)};
+        target.renderer->Render({kWidth, kHeight, 1.f});
+        Pixels p{target.renderer->ReadPixels(kWidth, kHeight)};
         const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hollowmead-renders";
         std::filesystem::create_directories(dir);
         const std::string file = (dir / (name + ".png")).string();
@@ -100,8 +94,7 @@ protected:
     static bool Green(const uint8_t* c) { return c[0] < 120 && c[1] > 170 && c[2] < 110; }
 
     ExcelLanguage texts;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> renderer;
+    OffscreenTarget target;
 };
 
 TEST_F(ProgressionRender, TheHudWithAMissionAndTheArrowTowardAFarTarget) {
