@@ -17,6 +17,7 @@
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/GameBootstrap.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/FarmerPrefab.h"
@@ -124,8 +125,43 @@ void BM_FarmLogicFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn into a 540 × 960 offscreen window, timed to completion (glFinish waits
-// for the software rasteriser's threads).
+// True once the loading screen has closed and the farm is what the player sees.
+bool LoadingClosed() {
+    hm::GameObject* loading = hm::GameObject::Find("UILoading");
+    if (!loading) return true;
+    const hm::CanvasGroup* group = loading->GetComponent<hm::CanvasGroup>();
+    return !loading->activeInHierarchy() || (group && !group->blocksRaycasts && group->alpha <= 0.f);
+}
+
+// Milliseconds of one stage of each frame, for its median.
+class StageTimes {
+public:
+    void Add(const hm::RenderStats& s) {
+        shadow_.push_back(s.shadowMs);
+        camera_.push_back(s.cameraMs);
+        overlay_.push_back(s.overlayMs);
+    }
+    void Report(benchmark::State& state) {
+        state.counters["shadow_ms"] = Median(shadow_);
+        state.counters["camera_ms"] = Median(camera_);
+        state.counters["ui_ms"] = Median(overlay_);
+    }
+
+private:
+    static double Median(std::vector<double>& v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    std::vector<double> shadow_, camera_, overlay_;
+};
+
+// The whole farm as the game draws it in a 540 × 960 offscreen window: the logic step, the
+// frame and the swap, timed from the start of one frame to the start of the next (the renderer
+// keeps at most one frame queued, so this is what the game's loop pays). The loading screen is
+// stepped past first. Fixed iterations keep the run to one GL context, the process's first,
+// as in the game (later contexts of a process draw measurably faster). After the timed frames,
+// more frames are drawn with a finish after each stage for the time by stage.
 void BM_FarmRenderedFrame(benchmark::State& state) {
     hm::WindowOptions wo;
     wo.offscreen = true;
@@ -138,29 +174,51 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
     auto renderer = std::make_unique<hm::Renderer>(window->isEs());
     if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
     const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+    auto drawFrame = [&](hm::World& world) {
+        world.Step(kStep);
+        renderer->Render(frame);
+        window->Present();
+    };
     {
         hm::World world;
         if (!BootToFarm(state, world)) return;
+        // Through the loading screen as the game draws it, then a second for the interface's
+        // entrance and the driver's first use of each shader variant.
+        for (int i = 0; i < 60 * 10 && !LoadingClosed(); ++i) drawFrame(world);
+        if (!LoadingClosed()) return state.SkipWithError("the loading screen did not close");
+        for (int i = 0; i < 60; ++i) drawFrame(world);
+        glFinish();
+
         Walk walk;
         if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
-        world.Step(kStep);
-        renderer->Render(frame);  // the driver compiles its shader variants on first use
-        glFinish();
         FrameTimes times;
+        Clock::time_point last = Clock::now();
         for (auto _ : state) {
             walk.BeforeFrame();
-            const Clock::time_point start = Clock::now();
-            world.Step(kStep);
-            renderer->Render(frame);
-            glFinish();
-            times.Add(Clock::now() - start);
+            drawFrame(world);
+            const Clock::time_point now = Clock::now();
+            times.Add(now - last);
+            last = now;
             walk.AfterFrame();
         }
+        glFinish();
         times.Report(state);
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;
+        state.counters["drawn"] = renderer->stats().drawn;
+
+        StageTimes stages;
+        renderer->SetTimeStages(true);
+        for (int i = 0; i < 120; ++i) {
+            walk.BeforeFrame();
+            drawFrame(world);
+            stages.Add(renderer->stats());
+            walk.AfterFrame();
+        }
+        renderer->SetTimeStages(false);
+        stages.Report(state);
     }  // the game's objects go before the renderer and its context
 }
-BENCHMARK(BM_FarmRenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FarmRenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 }  // namespace

@@ -366,6 +366,7 @@ void Renderer::Render(const FrameInfo& frame) {
         m.lastFrame = nullptr;
     }
     stats_ = {};
+    if (timeStages_) StageMark();
     Screen::Set(frame.width, frame.height, frame.dpiScale);
     RenderRegistry& reg = RenderRegistry::Get();
     const RenderSettings& rs = RenderSettings::Get();
@@ -437,8 +438,10 @@ void Renderer::Render(const FrameInfo& frame) {
         Camera* shadowCamera = Camera::main() ? Camera::main() : cameras.front();
         m.shadowsOn = sun.shadows && rs.shadowMapSize > 0;
         if (m.shadowsOn) RenderShadows(*shadowCamera, sun);
+        if (timeStages_) stats_.shadowMs = StageMark();
         for (Camera* cam : cameras) RenderCamera(*cam, frame, sun);
     }
+    if (timeStages_) stats_.cameraMs = StageMark();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -451,6 +454,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
+    if (timeStages_) stats_.overlayMs = StageMark();
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
@@ -459,6 +463,14 @@ void Renderer::Render(const FrameInfo& frame) {
         m.reportedGlError = true;
     }
 #endif
+}
+
+double Renderer::StageMark() {
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - stageStart_).count();
+    stageStart_ = now;
+    return ms;
 }
 
 void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ struct RenderStats {
     int objects = 0;  // mesh renderers gathered
     int drawn = 0;    // mesh instances drawn by the cameras (the rest were out of view)
     int particles = 0;
+    // Wall milliseconds of each stage, filled only while stage timing is on.
+    double shadowMs = 0, cameraMs = 0, overlayMs = 0;
 };
 
 // Draws the live cameras' view of everything in RenderRegistry: a shadow pass from the sun,
@@ -43,6 +46,9 @@ public:
 
     void Render(const FrameInfo& frame);
     const RenderStats& stats() const { return stats_; }
+    // Finishes the driver's work after each stage to time it (for benchmarks: it stalls the
+    // pipeline, so frames take longer while on).
+    void SetTimeStages(bool on) { timeStages_ = on; }
 
     // The default framebuffer's pixels as RGBA, top row first.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
@@ -60,8 +66,13 @@ private:
     void DrawMeshBatch(const Batch& batch);
 
     std::unique_ptr<Impl> impl_;
+    // Finishes the work queued so far and returns the milliseconds since the last mark.
+    double StageMark();
+
     RenderStats stats_;
     std::string error_;
+    bool timeStages_ = false;
+    std::chrono::steady_clock::time_point stageStart_;
 };
 
 }  // namespace hm
