@@ -211,6 +211,11 @@ void MeshBuilder::Disk(float radius, float y, bool up, int segments) {
         AddTriangle(centre, first + uint32_t(i), first + uint32_t((i + 1) % segments));
 }
 
+MeshBuilder& MeshBuilder::Disc(float radius, int segments) {
+    Disk(radius, 0.f, true, std::max(3, segments));
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::Cylinder(float radius, float height, int segments, bool faceted) {
     segments = std::max(3, segments);
     float h = height * 0.5f;

@@ -25,6 +25,8 @@ public:
     MeshBuilder& RoundedBox(const glm::vec3& size, float radius, int segments = 2);
     // On the XZ plane, facing +Y.
     MeshBuilder& Plane(const glm::vec2& size, int subdivisions = 1);
+    // A flat polygon on the XZ plane, facing +Y (a patch lying on the ground).
+    MeshBuilder& Disc(float radius, int segments = 16);
     MeshBuilder& Cylinder(float radius, float height, int segments = 16, bool faceted = false);
     MeshBuilder& Cone(float radius, float height, int segments = 16, bool faceted = false);
     MeshBuilder& Sphere(float radius, int segments = 16, int rings = 10, bool faceted = false);

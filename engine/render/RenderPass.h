@@ -17,6 +17,10 @@ struct FrameInfo {
 class RenderPass {
 public:
     virtual ~RenderPass() = default;
+    // Called before the 3D pass with the frame's state final. True when what Draw will draw
+    // hides the whole frame (an opaque screen over everything): the renderer then skips the 3D
+    // pass, which nobody would see.
+    virtual bool Prepare(const FrameInfo& /*frame*/) { return false; }
     // Called with the GL context current.
     virtual void Draw(const FrameInfo& frame) = 0;
     // The GL context is about to be destroyed: free GL objects; Draw may come again with a new one.

@@ -375,15 +375,23 @@ void Renderer::Render(const FrameInfo& frame) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
+    bool covered = false;
+    for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
+
+    const bool drawScene = !cameras.empty() && ok() && !covered;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);
-    glm::vec4 bg = cameras.empty() ? glm::vec4(0.62f, 0.80f, 0.93f, 1.f) : cameras.front()->backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A first camera on the whole frame clears it itself.
+    if (!drawScene || cameras.front()->rect != glm::vec4(0.f, 0.f, 1.f, 1.f)) {
+        glm::vec4 bg =
+            cameras.empty() ? glm::vec4(0.62f, 0.80f, 0.93f, 1.f) : cameras.front()->backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
-    if (!cameras.empty() && ok()) {
+    if (drawScene) {
         // Gather every mesh instance of the frame once; each pass draws the ones it can see.
         m.items.clear();
         for (MeshRenderer* r : reg.meshRenderers) {

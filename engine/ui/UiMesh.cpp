@@ -51,6 +51,20 @@ void UiMesh::AddQuad(const glm::mat4& m, const Rect& clip, const UiQuad& q) {
         vertices.push_back(v);
     }
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+
+    const bool upright = m[0][1] == 0.f && m[1][0] == 0.f;
+    const bool solid = q.mode == UiDrawMode::Shape && q.radius <= 0.f && q.ring <= 0.f && q.softness <= 0.f &&
+                       q.radialAmount >= 1.f && q.color.a >= 1.f &&
+                       (q.outline <= 0.f || q.outlineColor.a >= 1.f);
+    if (upright && solid) {
+        const Rect painted = bounds.Intersect(clip);
+        if (painted.width() * painted.height() > opaque_.width() * opaque_.height()) opaque_ = painted;
+    }
+}
+
+bool UiMesh::Covers(const Rect& screen) const {
+    return !opaque_.Empty() && opaque_.min.x <= screen.min.x && opaque_.min.y <= screen.min.y &&
+           opaque_.max.x >= screen.max.x && opaque_.max.y >= screen.max.y;
 }
 
 }  // namespace hm

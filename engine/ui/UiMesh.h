@@ -57,13 +57,19 @@ public:
     void Clear() {
         vertices.clear();
         indices.clear();
+        opaque_ = Rect{};
     }
     // Adds a quad transformed by the element's local-to-screen matrix and cut to the clip rect.
     void AddQuad(const glm::mat4& localToScreen, const Rect& clip, const UiQuad& quad);
     size_t quadCount() const { return indices.size() / 6; }
+    // True when one quad alone paints every pixel of the screen rectangle opaquely.
+    bool Covers(const Rect& screen) const;
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
+
+private:
+    Rect opaque_;  // the largest fully opaque, square-cornered, upright quad so far
 };
 
 uint32_t PackColor(const glm::vec4& color);

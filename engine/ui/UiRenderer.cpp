@@ -273,9 +273,13 @@ bool UiRenderer::EnsureGpu() {
     return true;
 }
 
+bool UiRenderer::Prepare(const FrameInfo& frame) {
+    BuildMesh(mesh_);
+    return mesh_.Covers(Rect{{0.f, 0.f}, {float(frame.width), float(frame.height)}});
+}
+
 void UiRenderer::Draw(const FrameInfo& frame) {
     lastDrawCalls_ = 0;
-    BuildMesh(mesh_);
     if (mesh_.indices.empty() || frame.width <= 0 || frame.height <= 0) return;
     if (!EnsureGpu()) return;
     Gpu& g = *gpu_;

@@ -11,7 +11,7 @@ namespace hm {
 // Draws the current World's interface after the 3D pass: world labels (far ones first), then
 // every canvas in order, as one batch through one shader (rounded rectangles, outlines, soft
 // shadows, radial fills, distance-field text and shapes, colour icons). Builds its mesh on
-// the CPU, so BuildMesh works headless; only Draw touches GL.
+// the CPU (in Prepare, before the 3D pass), so BuildMesh works headless; only Draw touches GL.
 class UiRenderer : public RenderPass {
 public:
     static UiRenderer& Instance();
@@ -21,6 +21,8 @@ public:
     // The quads of the current World's interface for this frame.
     static void BuildMesh(UiMesh& mesh);
 
+    // Builds this frame's mesh; true when an opaque quad fills the frame.
+    bool Prepare(const FrameInfo& frame) override;
     void Draw(const FrameInfo& frame) override;
     void ReleaseGl() override;
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ namespace {
 using nlohmann::json;
 
 constexpr float kMaxSize = 1000.f;
+// The side of one mesh of the woods, in metres.
+constexpr float kWoodsChunk = 14.f;
 
 glm::vec4 Rgb(std::uint32_t rgb) {
     return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f,
@@ -215,11 +218,10 @@ GameObject* DecorPrefabs::BuildGround(const Template& placement, Transform* pare
     grass.SetColor(Rgb(kGrassDark));
     const int tufts = int(size.x * size.y / 40.f);
     for (int i = 0; i < tufts; ++i) {
-        const glm::vec3 at(scatter.Next(-0.47f, 0.47f) * size.x, 0.005f,
-                           scatter.Next(-0.47f, 0.47f) * size.y);
+        const glm::vec3 at(scatter.Next(-0.47f, 0.47f) * size.x, 0.01f, scatter.Next(-0.47f, 0.47f) * size.y);
         const float r = scatter.Next(0.4f, 1.2f);
         grass.SetTransform(at, {0.f, scatter.Next(0.f, 90.f), 0.f}, {r, 1.f, r * scatter.Next(0.6f, 1.f)})
-            .Cylinder(1.f, 0.01f, 7, true);
+            .Disc(1.f, 7);
     }
     Draw(go, grass, false);
 
@@ -308,8 +310,10 @@ GameObject* DecorPrefabs::BuildWoods(const Template& placement, Transform* paren
     if (const json* v = values.Find("gap")) gap = values.Vec2(*v, "gap", gap);
 
     GameObject* go = Root(values, parent);
-    // One mesh for the whole belt: hundreds of trees in a single draw.
-    MeshBuilder b;
+    // The belt is cut into square chunks, each one mesh of a few dozen trees: few draws, and
+    // the renderer leaves out the chunks outside a view (most of the belt is behind the camera
+    // or outside the sun's shadow map).
+    std::map<std::pair<int, int>, MeshBuilder> chunks;
     Scatter scatter(SeedOf(values.name));
     const glm::vec2 half = inner * 0.5f;
     const glm::vec2 outer = half + glm::vec2(depth);
@@ -323,10 +327,12 @@ GameObject* DecorPrefabs::BuildWoods(const Template& placement, Transform* paren
             if (std::abs(at.x) < half.x + 1.f && std::abs(at.z) < half.y + 1.f) continue;
             // The road in, on the near side.
             if (at.z < 0.f && at.x > gap.x - 1.f && at.x < gap.y + 1.f) continue;
-            AddTree(b, at, yaw, height, pine, pine ? kPine : kLeaf);
+            const std::pair<int, int> cell{int(std::floor(at.x / kWoodsChunk)),
+                                           int(std::floor(at.z / kWoodsChunk))};
+            AddTree(chunks[cell], at, yaw, height, pine, pine ? kPine : kLeaf);
         }
     }
-    if (!b.empty()) Draw(go, b);
+    for (const auto& [cell, trees] : chunks) Draw(GameObject::Create("Trees", go->transform()), trees);
     return go;
 }
 

@@ -92,15 +92,20 @@ RectTransform* Landscape(Transform* root) {
     Image* sky = UiFactory::CreateImage("Landscape", root, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, kSky);
     RectTransform* land = sky->rectTransform();
     land->Stretch();
-    // The sky lightens toward the horizon in soft bands.
+    // The sky lightens toward the horizon in soft bands, each 80 units tall and the lowest
+    // reaching down to the bottom; they lie side by side, so each pixel is painted once.
     constexpr int kBands = 12;
+    constexpr float kTop = 1500.f, kBand = 80.f;
     for (int i = 0; i < kBands; ++i) {
         const float t = float(i + 1) / float(kBands);
+        const float top = kTop - kBand * float(i);
+        const float bottom = i == kBands - 1 ? 0.f : top - kBand;
         Image* band = UiFactory::CreateImage("Haze", land, {0.5f, 0.f}, {0.f, 0.f}, {0.f, 0.f},
                                              kSky + (kSkyLow - kSky) * t);
         band->rectTransform()->SetAnchors({0.f, 0.f}, {1.f, 0.f});
-        band->rectTransform()->SetSizeDelta({0.f, 1500.f - 80.f * float(i)});
-        band->rectTransform()->SetAnchoredPosition({0.f, 0.f});
+        band->rectTransform()->SetPivot({0.5f, 0.f});
+        band->rectTransform()->SetSizeDelta({0.f, top - bottom});
+        band->rectTransform()->SetAnchoredPosition({0.f, bottom});
         band->raycastTarget = false;
     }
     const glm::vec2 bottomLeft{0.f, 0.f};

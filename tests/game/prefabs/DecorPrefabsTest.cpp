@@ -145,6 +145,15 @@ TEST_F(DecorPrefabsTest, TheWoodsLeaveTheClearingAndTheRoadOpen) {
         if (v.z > 20.f && std::abs(v.x) < 1.f) ++farSide;
     }
     EXPECT_GT(farSide, 0);  // the far side is wooded right across
+
+    // The belt comes in pieces small enough to leave out of a view that shows part of it: no
+    // piece spans more than a chunk and a crown.
+    const std::vector<MeshRenderer*> pieces = woods->GetComponentsInChildren<MeshRenderer>(true);
+    EXPECT_GT(pieces.size(), 8u);
+    for (const MeshRenderer* piece : pieces) {
+        const glm::vec3 span = piece->mesh->boundsMax() - piece->mesh->boundsMin();
+        EXPECT_LE(std::max(span.x, span.z), 20.f);
+    }
 }
 
 }  // namespace
