@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -24,6 +25,8 @@ constexpr float kFixedStep = 1.f / 60.f;
 constexpr float kMaxStep = 0.1f;
 // A screenshot with no limit given waits this long, so effects and blends have moved.
 constexpr long kScreenshotFrames = 30;
+// A resting loop wakes at least this often (milliseconds) even with no events.
+constexpr int kRestWakeMs = 500;
 
 bool quitRequested = false;
 // Ctrl-C or a kill ends a headless run through the quit path, so the save is committed. (With a
@@ -67,6 +70,7 @@ public:
     void SetUnfocused(bool v) { unfocused_ = v, Apply(); }
     void SetBackground(bool v) { background_ = v, Apply(); }
     bool minimised() const { return minimised_ || background_; }
+    bool paused() const { return paused_; }
 
 private:
     void Apply() {
@@ -78,6 +82,20 @@ private:
     World& world_;
     bool minimised_ = false, unfocused_ = false, background_ = false, paused_ = false;
 };
+
+// The time between frames: Time::targetFrameRate when set, else the display's refresh rate
+// (60 Hz when the display does not say).
+Clock::duration FramePeriod(Window& window) {
+    int fps = Time::targetFrameRate();
+    if (fps <= 0) {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window.sdl());
+        fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                  ? mode.refresh_rate
+                  : 60;
+    }
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+}
 
 }  // namespace
 
@@ -123,58 +141,94 @@ int App::Run(World& world, const AppOptions& o) {
     long frames = 0;
     double seconds = 0.0;
     int exitCode = 0;
-    Clock::time_point last = Clock::now();
-    while (!quitRequested && !LimitReached(limits, frames, seconds)) {
-        Clock::time_point frameStart = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            WindowEvents::Dispatch(e);
-            switch (e.type) {
-                case SDL_QUIT:
-                case SDL_APP_TERMINATING:
-                    quitRequested = true;
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                case SDL_APP_DIDENTERBACKGROUND:
-                    pause.SetBackground(true);
-                    break;
-                case SDL_APP_WILLENTERFOREGROUND:
-                case SDL_APP_DIDENTERFOREGROUND:
-                    pause.SetBackground(false);
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !window->offscreen())
-                        window->ToggleFullscreen();
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                            window->RefreshSize();
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            pause.SetMinimised(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                            pause.SetMinimised(false);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            pause.SetUnfocused(true);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            pause.SetUnfocused(false);
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                default:
-                    break;
+    bool exposed = false;
+    auto handle = [&](const SDL_Event& e) {
+        WindowEvents::Dispatch(e);
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                quitRequested = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
+                pause.SetBackground(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+            case SDL_APP_DIDENTERFOREGROUND:
+                pause.SetBackground(false);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && !window->offscreen())
+                    window->ToggleFullscreen();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        window->RefreshSize();
+                        exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        pause.SetMinimised(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        pause.SetMinimised(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        pause.SetUnfocused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        pause.SetUnfocused(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    };
+    auto draw = [&] {
+        renderer->Render({window->drawableWidth(), window->drawableHeight(), window->dpiScale()});
+        bool lastFrame = quitRequested || LimitReached(limits, frames, seconds);
+        if (capture && lastFrame) {
+            auto pixels = renderer->ReadPixels(window->drawableWidth(), window->drawableHeight());
+            if (!Renderer::SavePng(o.screenshot, window->drawableWidth(), window->drawableHeight(), pixels,
+                                   &error)) {
+                std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
+                exitCode = 1;
             }
         }
-        if (quitRequested) break;
+        window->Present();
+        exposed = false;
+        if (startup == 0.0) startup = std::chrono::duration<double>(Clock::now() - start).count();
+    };
 
+    // A paused game rests as a phone app does: once the frame that shows the pause is drawn, the
+    // loop sleeps in the event queue, steps nothing and draws again only when the window needs
+    // its picture back.
+    bool restedFrameDrawn = false;
+    Clock::time_point last = Clock::now();
+    Clock::time_point deadline = last;
+    while (!quitRequested && !LimitReached(limits, frames, seconds)) {
+        SDL_Event e;
+        if (pause.paused() && restedFrameDrawn && !capture) {
+            if (SDL_WaitEventTimeout(&e, kRestWakeMs)) handle(e);
+        }
+        while (SDL_PollEvent(&e)) handle(e);
+        if (quitRequested) break;
+        if (pause.paused() && restedFrameDrawn && !capture) {
+            if (exposed && !pause.minimised()) draw();
+            last = deadline = Clock::now();
+            continue;
+        }
+        restedFrameDrawn = pause.paused();
+
+        Clock::time_point frameStart = Clock::now();
         // Screenshots step like headless runs, so the picture does not depend on machine speed.
         float dt = capture ? kFixedStep
                            : std::min(kMaxStep, std::chrono::duration<float>(frameStart - last).count());
@@ -182,31 +236,19 @@ int App::Run(World& world, const AppOptions& o) {
         world.Step(dt);
         ++frames;
         seconds += dt;
-
-        if (!pause.minimised()) {
-            renderer->Render({window->drawableWidth(), window->drawableHeight(), window->dpiScale()});
-            bool lastFrame = quitRequested || LimitReached(limits, frames, seconds);
-            if (capture && lastFrame) {
-                auto pixels = renderer->ReadPixels(window->drawableWidth(), window->drawableHeight());
-                if (!Renderer::SavePng(o.screenshot, window->drawableWidth(), window->drawableHeight(),
-                                       pixels, &error)) {
-                    std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
-                    exitCode = 1;
-                }
-            }
-            window->Present();
-            if (startup == 0.0) startup = std::chrono::duration<double>(Clock::now() - start).count();
-        }
-
+        if (!pause.minimised()) draw();
         if (capture) continue;
-        // Pace to the target frame rate by sleeping; vsync already paces when no target is set.
-        int fps = Time::targetFrameRate();
-        if (pause.minimised() && fps <= 0) fps = 30;
-        if (fps > 0) {
-            double budget = 1.0 / fps;
-            double used = std::chrono::duration<double>(Clock::now() - frameStart).count();
-            if (used < budget) SDL_Delay(Uint32((budget - used) * 1000.0));
-        }
+
+        // Paced to the frame rate by sleeping until this frame's deadline; a swap that waits for
+        // vsync has mostly used the time already. A frame that ran long starts the count anew
+        // rather than hurrying the next ones.
+        const Clock::duration period = FramePeriod(*window);
+        deadline += period;
+        const Clock::time_point now = Clock::now();
+        if (deadline < now - period)
+            deadline = now;
+        else if (deadline > now)
+            std::this_thread::sleep_until(deadline);
     }
     world.ApplicationQuit();
     liveRenderer = nullptr;

@@ -3,8 +3,10 @@
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +163,87 @@ TEST_F(AppTest, FocusAndWindowEventsPauseResumeAndQuit) {
     EXPECT_EQ(recorder->pauses, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(recorder->quits, 1);
     EXPECT_GE(seen, 5);
+}
+
+// A run in a window (here the offscreen driver standing in for a display), not a screenshot.
+class WindowedAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        const char* old = std::getenv("SDL_VIDEODRIVER");
+        if (old) previousDriver = old;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    void TearDown() override {
+        if (previousDriver.empty())
+            unsetenv("SDL_VIDEODRIVER");
+        else
+            setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
+        Time::SetTargetFrameRate(-1);
+    }
+    std::string previousDriver;
+};
+
+TEST_F(WindowedAppTest, FramesArePacedBySleepingToTheFrameRate) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    // An empty scene draws in far less than a frame's time: without pacing, 26 frames would be
+    // over long before 25 periods. With no rate asked for, the display's (60 Hz here) is used.
+    for (int fps : {50, -1}) {
+        Time::SetTargetFrameRate(fps);
+        AppOptions o;
+        o.frames = 26;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(App::Run(*world, o), 0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(seconds, 25.0 / (fps > 0 ? fps : 60) - 0.01) << fps;
+    }
+    EXPECT_EQ(recorder->frames, 52);
+}
+
+// Losing focus pauses the game; while paused it steps nothing at all until focus comes back.
+TEST_F(WindowedAppTest, APausedGameRestsUntilItIsResumed) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    int pausedAt = -1, resumedAt = -1;
+    std::chrono::steady_clock::time_point pausedTime, resumedTime;
+    recorder->onFrame = [&](int frame) {
+        if (frame == 3) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            SDL_PushEvent(&e);
+            // Focus comes back from another thread, as a window system's event would.
+            SDL_AddTimer(
+                300,
+                [](Uint32, void*) -> Uint32 {
+                    SDL_Event back{};
+                    back.type = SDL_WINDOWEVENT;
+                    back.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                    SDL_PushEvent(&back);
+                    return 0;
+                },
+                nullptr);
+        }
+    };
+    AppOptions o;
+    o.frames = 10;
+    struct Watch : Component {
+        std::function<void(bool)> onPause;
+        void OnApplicationPause(bool paused) override { onPause(paused); }
+    };
+    Watch* watch = GameObject::Create("Watch")->AddComponent<Watch>();
+    watch->onPause = [&](bool paused) {
+        (paused ? pausedAt : resumedAt) = recorder->frames;
+        (paused ? pausedTime : resumedTime) = std::chrono::steady_clock::now();
+    };
+    ASSERT_EQ(App::Run(*world, o), 0);
+    ASSERT_EQ(recorder->pauses, (std::vector<bool>{true, false}));
+    EXPECT_GE(resumedTime - pausedTime, std::chrono::milliseconds(250));
+    // The frame in which the pause came is stepped (it shows the pause); none after it.
+    EXPECT_LE(resumedAt - pausedAt, 1);
+    EXPECT_EQ(recorder->frames, 10);  // and the game goes on afterwards
 }
 
 }  // namespace
