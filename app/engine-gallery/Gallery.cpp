@@ -97,13 +97,13 @@ void BuildGalleryScene(World& world) {
 
     GameObject* circle = GameObject::Create("DoorCircle");
     auto* ring = circle->AddComponent<SpriteRenderer>();
-    ring->shape = SpriteShape::Ring;
+    ring->shape = BillboardShape::Ring;
     ring->size = glm::vec2(1.6f);
     ring->color = {1.f, 1.f, 1.f, 0.9f};
     circle->transform()->SetPosition({-2.2f, 0.02f, 5.0f});
     GameObject* dot = GameObject::Create("Marker");
     auto* disc = dot->AddComponent<SpriteRenderer>();
-    disc->shape = SpriteShape::Circle;
+    disc->shape = BillboardShape::Circle;
     disc->size = glm::vec2(1.2f);
     disc->color = {1.f, 0.85f, 0.2f, 0.7f};
     dot->transform()->SetPosition({0.f, 0.02f, 2.2f});

@@ -7,10 +7,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/BillboardShape.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Particle.h"
-#include "engine/render/SpriteShape.h"
 
 namespace hm {
 
@@ -75,11 +75,13 @@ public:
     struct RendererModule {
         enum class Mode { Billboard, HorizontalBillboard, Mesh };
         Mode mode = Mode::Billboard;
-        SpriteShape shape = SpriteShape::SoftDot;
-        std::shared_ptr<Texture> texture;    // for SpriteShape::Texture
+        BillboardShape shape = BillboardShape::SoftDot;
+        std::shared_ptr<Texture> texture;    // for BillboardShape::Texture
         std::shared_ptr<Mesh> mesh;          // for Mode::Mesh
         std::shared_ptr<Material> material;  // for Mode::Mesh; null: white
         bool additive = false;               // billboards glow (sparkles) instead of covering
+        // false: simulated only, for a system that an interface layer draws (UiParticles).
+        bool enabled = true;
     };
 
     MainModule main;

@@ -407,7 +407,8 @@ void Renderer::Render(const FrameInfo& frame) {
             ++stats_.objects;
         }
         for (ParticleSystem* ps : reg.particleSystems) {
-            if (ps->renderer.mode != ParticleSystem::RendererModule::Mode::Mesh || !ps->renderer.mesh)
+            if (!ps->renderer.enabled || ps->renderer.mode != ParticleSystem::RendererModule::Mode::Mesh ||
+                !ps->renderer.mesh)
                 continue;
             glm::mat4 toWorld = ps->SimulationToWorld();
             const Material* mat = ps->renderer.material ? ps->renderer.material.get() : &m.defaultMaterial;
@@ -645,13 +646,13 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
     for (SpriteRenderer* s : reg.sprites) {
         int first = int(m.spriteData.size());
         m.spriteData.push_back({SpriteMatrix(*s, camRight, camUp), s->color});
-        const Texture* tex = s->shape == SpriteShape::Texture ? s->texture.get() : nullptr;
+        const Texture* tex = s->shape == BillboardShape::Texture ? s->texture.get() : nullptr;
         float d = depthOf(s->transform()->position());
         m.spriteDraws.push_back({int(s->shape), tex, false, first, 1, d, s->sortingOrder});
     }
     for (ParticleSystem* ps : reg.particleSystems) {
         using Mode = ParticleSystem::RendererModule::Mode;
-        if (ps->renderer.mode == Mode::Mesh || ps->particles().empty()) continue;
+        if (!ps->renderer.enabled || ps->renderer.mode == Mode::Mesh || ps->particles().empty()) continue;
         glm::mat4 toWorld = ps->SimulationToWorld();
         float scale = ps->main.simulationSpace == ParticleSystem::SimulationSpace::Local
                           ? ps->transform()->lossyScale().x
@@ -681,7 +682,7 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
             ++stats_.particles;
         }
         const Texture* tex =
-            ps->renderer.shape == SpriteShape::Texture ? ps->renderer.texture.get() : nullptr;
+            ps->renderer.shape == BillboardShape::Texture ? ps->renderer.texture.get() : nullptr;
         m.spriteDraws.push_back({int(ps->renderer.shape), tex, ps->renderer.additive, first,
                                  int(parts.size()), depthOf(ps->transform()->position()), 0});
     }
@@ -734,7 +735,7 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.f, -4.f);
         }
-        if (d.texture == nullptr && d.shape == int(SpriteShape::Texture)) continue;
+        if (d.texture == nullptr && d.shape == int(BillboardShape::Texture)) continue;
         glUniform1i(m.su.shape, d.shape);
         if (d.texture) {
             glActiveTexture(GL_TEXTURE0);

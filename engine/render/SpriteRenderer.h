@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/render/SpriteShape.h"
+#include "engine/render/BillboardShape.h"
 #include "engine/render/Texture.h"
 
 namespace hm {
@@ -20,11 +20,11 @@ public:
         Billboard,  // always faces the camera, centred on its Transform
     };
 
-    SpriteShape shape = SpriteShape::Circle;
+    BillboardShape shape = BillboardShape::Circle;
     Facing facing = Facing::Up;
     glm::vec2 size{1.f};  // world units, multiplied by the Transform's scale
     glm::vec4 color{1.f};
-    std::shared_ptr<Texture> texture;  // for SpriteShape::Texture
+    std::shared_ptr<Texture> texture;  // for BillboardShape::Texture
     // Draw order among sprites at the same distance (ground markers under effects).
     int sortingOrder = 0;
 

@@ -14,6 +14,7 @@
 #include "game/core/data/ItemProduct.h"
 #include "game/farm/FieldController.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/SoundId.h"
 
 namespace hm {
@@ -117,6 +118,8 @@ void ItemOnField::WorkedByFarmer(Collider& farmer) {
             EventDispatcherExtension::PostEvent<EventID::OnChangeExp>(this, product.exp);
             onTree = false;
             SavePlant();
+            if (EffectManager* effects = EffectManager::instance.Get())
+                effects->SpawnFxProduct(field->idProduct, transform());
             PlayFieldSound();
             EventDispatcherExtension::PostEvent<EventID::OnUpdateMission>(this, MessageMission{1, 1});
         }

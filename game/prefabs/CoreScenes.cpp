@@ -10,9 +10,11 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/prefabs/EffectPrefabs.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/CanvasReferenceScaler.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/PlayfabManager.h"
@@ -50,8 +52,10 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     UIController* ui = Manager<UIController>("UIController");
     // The interface lives in the boot scene for the whole run, above every farm and room.
     Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    canvas->gameObject()->AddComponent<CanvasReferenceScaler>();
     ui->canvas = canvas;
-    AddProgressionInterface(canvas->transform(), ui);
+    const ProgressionInterface progression = AddProgressionInterface(canvas->transform(), ui);
+    EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddLevelUpPopup(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");

@@ -227,7 +227,7 @@ void AddWaterSpray(ParticleSystem& ps) {
     ps.shape.angle = 18.f;
     ps.shape.radius = 0.03f;
     ps.colorOverLifetime.enabled = true;
-    ps.renderer.shape = SpriteShape::Circle;
+    ps.renderer.shape = BillboardShape::Circle;
 }
 
 // The walk cycle from "velocity" (legs and arms swing, the body bobs), a breath while standing,

@@ -10,10 +10,11 @@
 #include "game/core/SCR_Pool.h"
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/AdManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/progression/LevelTable.h"
+#include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/IconSprite.h"
 
@@ -112,7 +113,14 @@ void UILevelUp::HidePopup() {
     for (const Ref<GameObject>& item : listTemp)
         if (GameObject* o = item.Get()) o->SetActive(false);
     listTemp.clear();
-    if (const levelUp* row = CurrentRow(); row && !row->targetCameraView.empty())
+    const levelUp* row = CurrentRow();
+    // The rewards were paid when the panel opened; once it is out of the way they are seen
+    // flying into their counters.
+    if (EffectManager* effects = EffectManager::instance.Get(); effects && row) {
+        if (row->rewardGold != 0) effects->SpawnIncomeTextUI(EffectManager::kTypeGold, row->rewardGold);
+        if (row->rewardGem != 0) effects->SpawnIncomeTextUI(EffectManager::kTypeGem, row->rewardGem);
+    }
+    if (row && !row->targetCameraView.empty())
         EventDispatcherExtension::PostEvent<EventID::ViewCameraFollowName>(this, row->targetCameraView);
 }
 

@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/IconSprite.h"
@@ -148,6 +149,8 @@ void UIMission::OnUpdateMission(const MessageMission& message) {
     if (PlayerPrefSave::GetCountMission(message.id) != mission.CountNeed) return;
 
     if (UIController* wallet = UIController::instance.Get()) wallet->ChangeGold(mission.reward, true);
+    if (EffectManager* effects = EffectManager::instance.Get())
+        effects->SpawnIncomeTextUI(EffectManager::kTypeGold, mission.reward);
     PlayerPrefSave::SetIdMissionCurrent(PlayerPrefSave::IdMissionCurrent() + 1);
     target = nullptr;
     // A mission finished while the last one's routine still runs takes the routine over, so the

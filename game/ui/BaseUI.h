@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Tween.h"
+#include "game/presentation/ShowsPopup.h"
 
 namespace hm {
 
@@ -23,7 +24,7 @@ class Transform;
 // After ShowPopup the panel is visible and takes touches, eventShow has run and the farmer is
 // frozen when isChangeControl is set. After HidePopup the panel ignores touches at once (even
 // while it still fades), eventHide has run and the farmer can move again.
-class BaseUI : public Component {
+class BaseUI : public Component, public ShowsPopup {
 public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kAutoHideSeconds = 2.f;
@@ -43,7 +44,7 @@ public:
     float fromY = 0.f;
     float toY = 0.f;
 
-    void ShowPopup(bool smooth);
+    void ShowPopup(bool smooth) override;
     void HidePopup(bool smooth);
     // Waits 2 s and hides the panel; a manual hide in between does not stop it.
     Routine AutoHide();

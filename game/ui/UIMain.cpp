@@ -13,6 +13,7 @@
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/farm/SpecialCountdown.h"
+#include "game/presentation/CountUpText.h"
 #include "game/progression/LevelTable.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
@@ -80,12 +81,25 @@ void UIMain::Start() {
     Invoke("UpdateText", kFirstTextDelay, [this] { UpdateText(); });
 }
 
+namespace {
+
+// A counter with a CountUpText counts up to the balance as incomes land; a plain one jumps.
+void ShowBalance(Text* text, double balance) {
+    if (!text) return;
+    if (CountUpText* number = text->GetComponent<CountUpText>())
+        number->SetValue(balance);
+    else
+        text->text = CurrencyManager::Convert(balance);
+}
+
+}  // namespace
+
 void UIMain::OnChangeGold() {
-    if (Text* text = txtGold.Get()) text->text = CurrencyManager::Convert(PlayerPrefSave::Gold());
+    ShowBalance(txtGold.Get(), PlayerPrefSave::Gold());
 }
 
 void UIMain::OnChangeGem() {
-    if (Text* text = txtGem.Get()) text->text = CurrencyManager::Convert(PlayerPrefSave::Gem());
+    ShowBalance(txtGem.Get(), PlayerPrefSave::Gem());
 }
 
 void UIMain::OnChangeExp(float delta) {

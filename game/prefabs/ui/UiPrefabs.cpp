@@ -9,6 +9,7 @@
 #include "game/prefabs/ui/LoadingScreenPrefab.h"
 #include "game/prefabs/ui/NoticePrefab.h"
 #include "game/prefabs/ui/SettingsPanelPrefab.h"
+#include "game/presentation/CanvasReferenceScaler.h"
 #include "game/ui/UISetting.h"
 
 namespace hm {
@@ -40,6 +41,7 @@ void BuildBootInterface(Transform* canvas) {
     World::Current().EndBuild();
 
     Canvas* overlay = UiFactory::CreateCanvas("OverlayCanvas", kOverlaySortingOrder);
+    overlay->gameObject()->AddComponent<CanvasReferenceScaler>();
     Make(NoticePrefab::kName, &NoticePrefab::Build, overlay->transform());
     Make(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build, overlay->transform());
 }

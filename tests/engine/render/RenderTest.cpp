@@ -175,7 +175,7 @@ TEST_F(RenderTest, GroundSpritesDrawTheirShape) {
     camera->transform()->SetEulerAngles({90.f, 0.f, 0.f});
     GameObject* go = GameObject::Create("Circle");
     auto* sprite = go->AddComponent<SpriteRenderer>();
-    sprite->shape = SpriteShape::Circle;
+    sprite->shape = BillboardShape::Circle;
     sprite->size = glm::vec2(3.f);
     sprite->color = {1.f, 1.f, 0.f, 1.f};
     Draw();
@@ -186,7 +186,7 @@ TEST_F(RenderTest, GroundSpritesDrawTheirShape) {
     // The quad's corner lies outside the circle.
     EXPECT_LT(Luma(At({1.4f, 0.f, 1.4f})), 0.05f);
 
-    sprite->shape = SpriteShape::Ring;
+    sprite->shape = BillboardShape::Ring;
     Draw();
     EXPECT_LT(Luma(At({0.f, 0.f, 0.f})), 0.05f);
     EXPECT_GT(At({1.35f, 0.f, 0.f}).r, 0.9f);
@@ -202,7 +202,7 @@ TEST_F(RenderTest, ParticlesAreDrawnAsBillboardsAndMeshes) {
     ps->main.startColor = {1.f, 0.5f, 0.f, 1.f};
     ps->shape.type = ParticleSystem::ShapeModule::Type::Box;
     ps->shape.boxSize = {4.f, 4.f, 0.f};
-    ps->renderer.shape = SpriteShape::Circle;
+    ps->renderer.shape = BillboardShape::Circle;
     Draw();
     std::vector<uint8_t> empty = pixels;
     ps->Emit(40);

@@ -3,7 +3,7 @@
 namespace hm {
 
 // Shapes a sprite draws without a texture; edges are smoothed in the shader.
-enum class SpriteShape {
+enum class BillboardShape {
     Square,
     RoundedSquare,
     Circle,
