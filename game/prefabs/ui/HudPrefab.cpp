@@ -13,6 +13,7 @@
 #include "game/prefabs/ui/LevelUpPrefab.h"
 #include "game/prefabs/ui/MissionPrefab.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/presentation/AnimNoti.h"
 #include "game/progression/UILevelUp.h"
 #include "game/progression/UIMission.h"
 #include "game/ui/BaseUI.h"
@@ -59,6 +60,7 @@ Button* SideButton(const std::string& name, Transform* column, int slot, char32_
         dot->raycastTarget = false;
         Text* mark = UiStyle::Number("Text", dot->transform(), {0.5f, 0.5f}, {40.f, 40.f}, "!", 30.f);
         mark->raycastTarget = false;
+        dot->gameObject()->AddComponent<AnimNoti>();
         dot->gameObject()->SetActive(false);
     }
     return button;

@@ -20,11 +20,11 @@ class UILevelUp;
 //   "FarmRight"  the farm's right column, under the settings gear's corner: "BtnShop", "BtnDeco",
 //                "BtnMiniMap", "BtnZoom", "BtnFreeCoins"
 //   "Test"       the developer buttons "BtnTestExp", "BtnTestGold", "BtnTestGem"
-// Each button's notification dot, where it has one, is its child named "Noti". The buttons of
-// other panels (storage, orders, wheel, shop, free coins) are left for the scene to
-// wire to those panels; zoom, decoration, mini map and the developer buttons are wired here.
-// Groups: AllButtonUI and UIFarm are the two columns and the counters, UIDecor the counters,
-// OffUIMachine the two columns, AllUITutorial the wheel, shop, decoration and free-coins buttons.
+// Each button's notification dot, where it has one, is its child named "Noti" (it hops: AnimNoti). The
+// buttons of other panels (storage, orders, wheel, shop, free coins) are left for the scene to wire to those
+// panels; zoom, decoration, mini map and the developer buttons are wired here. Groups: AllButtonUI and UIFarm
+// are the two columns and the counters, UIDecor the counters, OffUIMachine the two columns, AllUITutorial the
+// wheel, shop, decoration and free-coins buttons.
 class HudPrefab {
 public:
     static constexpr const char* kName = "UIMain";

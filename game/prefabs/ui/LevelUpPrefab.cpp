@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/presentation/AnimScaleLoop.h"
 #include "game/progression/UILevelUp.h"
 #include "game/ui/BaseUI.h"
 
@@ -35,7 +36,9 @@ Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::
 GameObject* RewardItem(const char* name, Transform* row, char32_t icon) {
     Image* card = UiStyle::Inset(name, row, {0.5f, 0.5f}, {270.f, 130.f});
     card->raycastTarget = false;
-    UiStyle::Icon("Icon", card->transform(), {0.f, 0.5f}, {100.f, 100.f}, Sprite::Icon(icon), {18.f, 0.f});
+    UiStyle::Icon("Icon", card->transform(), {0.f, 0.5f}, {100.f, 100.f}, Sprite::Icon(icon), {18.f, 0.f})
+        ->gameObject()
+        ->AddComponent<AnimScaleLoop>();
     UiStyle::Number("Text", card->transform(), {1.f, 0.5f}, {140.f, 80.f}, "0", 60.f, {-14.f, 2.f});
     return card->gameObject();
 }

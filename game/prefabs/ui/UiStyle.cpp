@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/AnimButton.h"
 #include "game/presentation/ItemChangeLanguage.h"
 #include "game/presentation/SoundClick.h"
 #include "game/ui/BaseUI.h"
@@ -94,6 +95,7 @@ Button* CaptionButton(const std::string& name, Transform* parent, glm::vec2 anch
                       const std::string& label, glm::vec4 color, glm::vec2 position, int languageRow) {
     Button* button = UiFactory::CreateButton(name, parent, anchor, size, label, color, position);
     button->gameObject()->AddComponent<SoundClick>();
+    button->gameObject()->AddComponent<AnimButton>();
     if (auto* caption = button->transform()->GetChild(0)->GetComponent<Text>()) {
         caption->outlineWidth = 5.f;
         caption->fontSize = std::min(size.y * 0.42f, 64.f);
@@ -130,6 +132,7 @@ Button* RoundButton(const std::string& name, Transform* parent, glm::vec2 anchor
     face->shadowSoftness = diameter * 0.08f;
     Button* button = face->gameObject()->AddComponent<Button>();
     face->gameObject()->AddComponent<SoundClick>();
+    face->gameObject()->AddComponent<AnimButton>();
     Icon("Icon", face->transform(), {0.5f, 0.5f}, glm::vec2(diameter * 0.6f), icon);
     return button;
 }
