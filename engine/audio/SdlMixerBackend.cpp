@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/audio/AudioLog.h"
 
@@ -58,8 +59,13 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause, and tick 0 reads as "not
+    // paused": a pause in the first millisecond of SDL's clock would not hold. Start past it.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
-    backend->generations_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+    const size_t channels = size_t(Mix_AllocateChannels(kInitialChannels));
+    backend->generations_.assign(channels, 0);
+    backend->held_.assign(channels, {});
     return backend;
 }
 
@@ -86,10 +92,12 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 int SdlMixerBackend::FreeChannel() {
     const int count = int(generations_.size());
     for (int c = 0; c < count; ++c)
-        if (!Mix_Playing(c)) return c;
+        if (!Mix_Playing(c) && !held_[size_t(c)].chunk) return c;
     if (count >= kMaxChannels) return -1;
-    generations_.resize(size_t(Mix_AllocateChannels(std::min(count * 2, kMaxChannels))), 0);
-    return int(generations_.size()) > count ? count : -1;
+    const size_t grown = size_t(Mix_AllocateChannels(std::min(count * 2, kMaxChannels)));
+    generations_.resize(grown, 0);
+    held_.resize(grown);
+    return int(grown) > count ? count : -1;
 }
 
 int SdlMixerBackend::ChannelOf(VoiceId voice) const {
@@ -105,8 +113,12 @@ VoiceId SdlMixerBackend::Start(const PlayRequest& request) {
     const int channel = FreeChannel();
     if (channel < 0) return 0;
     Mix_Volume(channel, MixerVolume(request.gain));
-    if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) return 0;
-    if (paused_) Mix_Pause(channel);
+    // Playing and then pausing would leave the mixer thread a window to mix the new sound (a short
+    // one could even end there), so while paused the start waits for the resume.
+    if (paused_)
+        held_[size_t(channel)] = HeldStart{chunk, request.loop};
+    else if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0)
+        return 0;
     const uint32_t generation = ++generations_[size_t(channel)];
     return (VoiceId(generation) << 16) | VoiceId(channel);
 }
@@ -116,20 +128,29 @@ void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
 }
 
 void SdlMixerBackend::Halt(VoiceId voice) {
-    if (int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+    if (int channel = ChannelOf(voice); channel >= 0) {
+        held_[size_t(channel)] = {};
+        Mix_HaltChannel(channel);
+    }
 }
 
 bool SdlMixerBackend::IsActive(VoiceId voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && Mix_Playing(channel);
+    return channel >= 0 && (held_[size_t(channel)].chunk || Mix_Playing(channel));
 }
 
 void SdlMixerBackend::Pause(bool paused) {
     paused_ = paused;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    for (size_t c = 0; c < held_.size(); ++c) {
+        HeldStart start = std::exchange(held_[c], {});
+        if (start.chunk && Mix_PlayChannel(int(c), start.chunk, start.loop ? -1 : 0) < 0)
+            AudioLog(std::string("cannot start a held sound: ") + Mix_GetError());
+    }
 }
 
 }  // namespace hm

@@ -40,7 +40,14 @@ private:
     // The channel of a live voice id, or -1.
     int ChannelOf(VoiceId voice) const;
 
+    // A sound started while paused: its channel is reserved and the mixer only sees it at resume.
+    struct HeldStart {
+        Mix_Chunk* chunk = nullptr;
+        bool loop = false;
+    };
+
     std::vector<uint32_t> generations_;  // per channel, bumped at every start
+    std::vector<HeldStart> held_;        // per channel; chunk is null when nothing is held
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
     bool paused_ = false;
 };

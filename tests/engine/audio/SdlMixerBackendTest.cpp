@@ -121,10 +121,15 @@ TEST_F(SdlMixerBackendTest, PausedOutputHoldsNewAndPlayingSounds) {
     const VoiceId before = backend->Start(Request(clip, 1.f, false));
     backend->Pause(true);
     const VoiceId during = backend->Start(Request(clip, 1.f, false));
+    const VoiceId halted = backend->Start(Request(clip, 1.f, true));
+    backend->Halt(halted);
     SDL_Delay(300);
     EXPECT_TRUE(backend->IsActive(before));
     EXPECT_TRUE(backend->IsActive(during));
+    EXPECT_FALSE(backend->IsActive(halted));
     backend->Pause(false);
+    EXPECT_TRUE(backend->IsActive(during)) << "resuming starts what was held";
+    EXPECT_FALSE(backend->IsActive(halted)) << "a sound halted while paused never plays";
     for (int waited = 0; (backend->IsActive(before) || backend->IsActive(during)) && waited < 3000;
          waited += 10)
         SDL_Delay(10);
