@@ -135,7 +135,7 @@ int App::Run(World& world, const AppOptions& o) {
     liveRenderer = renderer.get();
 
     AppOptions limits = o;
-    if (capture && !o.frames && !o.seconds) limits.frames = kScreenshotFrames;
+    if (capture && !o.frames && !o.seconds && !o.untilQuit) limits.frames = kScreenshotFrames;
 
     PauseState pause(world);
     long frames = 0;
@@ -193,6 +193,9 @@ int App::Run(World& world, const AppOptions& o) {
         }
     };
     auto draw = [&] {
+        // Sizes are read every frame: a fullscreen switch reports its size before the window has
+        // it, and some systems send no resize event at all.
+        window->RefreshSize();
         renderer->Render({window->drawableWidth(), window->drawableHeight(), window->dpiScale()});
         bool lastFrame = quitRequested || LimitReached(limits, frames, seconds);
         if (capture && lastFrame) {

@@ -15,6 +15,9 @@ struct AppOptions {
     std::optional<float> seconds;  // stop after this much game time...
     std::optional<long> frames;    // ...or this many frames (through the normal quit path)
     bool vsync = true;
+    // A screenshot run with no --seconds or --frames stops after 30 frames; with this set it runs
+    // until App::Quit (a bot that ends the run when it is done) and the picture is of that frame.
+    bool untilQuit = false;
 
     // Reads --headless, --screenshot FILE, --size WxH, --seconds S, --frames N from argv; every
     // other argument is appended to rest (for the program's own options). Returns false with a

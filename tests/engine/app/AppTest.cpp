@@ -13,10 +13,14 @@
 
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFactory.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {
@@ -128,6 +132,55 @@ TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     o.frames = 1;
     EXPECT_EQ(App::Run(*world, o), 1);
     EXPECT_EQ(recorder->quits, 1);
+}
+
+TEST_F(AppTest, AResizeKeepsScreenCameraCanvasAndPointerInStep) {
+    std::string why;
+    if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    int handle = WindowEvents::Add([](const SDL_Event& e) { Input::HandleEvent(e); });
+    struct Seen {
+        glm::ivec2 screen;
+        float aspect;
+        glm::vec2 canvas;
+        glm::vec2 pointer;
+    };
+    std::vector<Seen> seen;
+    auto click = [](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.windowID = SDL_GetWindowID(App::window()->sdl());
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+        e.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&e);
+    };
+    recorder->onFrame = [&](int frame) {
+        seen.push_back(
+            {{Screen::width(), Screen::height()}, cam->aspect(), canvas->size(), Input::pointerPosition()});
+        if (frame == 1) click(50, 10);
+        if (frame == 2) SDL_SetWindowSize(App::window()->sdl(), 160, 90);  // portrait to landscape
+        if (frame == 3) click(50, 10);
+    };
+    AppOptions o;
+    o.screenshot = ::testing::TempDir() + "app_resize.png";
+    o.width = 90;
+    o.height = 160;
+    o.frames = 4;
+    ASSERT_EQ(App::Run(*world, o), 0);
+    WindowEvents::Remove(handle);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].screen, glm::ivec2(90, 160));
+    EXPECT_FLOAT_EQ(seen[1].aspect, 90.f / 160.f);
+    EXPECT_EQ(seen[1].pointer, glm::vec2(50.f, 150.f));  // y up from the bottom edge
+    EXPECT_EQ(seen[3].screen, glm::ivec2(160, 90));
+    EXPECT_FLOAT_EQ(seen[3].aspect, 160.f / 90.f);
+    EXPECT_NEAR(seen[3].canvas.x / seen[3].canvas.y, 160.f / 90.f, 1e-3f)
+        << "the canvas covers the new shape";
+    EXPECT_EQ(seen[3].pointer, glm::vec2(50.f, 80.f)) << "the pointer maps through the new height";
 }
 
 TEST_F(AppTest, FocusAndWindowEventsPauseResumeAndQuit) {
