@@ -27,5 +27,6 @@ function(hm_test_suite target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE hm_flags ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Cases are named by their suite's name generator; their values stay out of the ctest names.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace hm {
@@ -14,11 +15,22 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSize(std::string_view text, int& w, int& h) {
-    size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+constexpr int kMaxWindowSide = 16384;
+
+// Reads WIDTHxHEIGHT; an empty result when it reads, else the message for --size.
+std::string ParseSize(std::string_view text, int& w, int& h) {
+    const std::string shape = "--size needs WIDTHxHEIGHT in pixels, for example 540x960";
+    const size_t x = text.find_first_of("xX");
+    long long width = 0, height = 0;
+    if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), width) ||
+        !ParseNumber(text.substr(x + 1), height))
+        return shape;
+    if (width < 1 || height < 1 || width > kMaxWindowSide || height > kMaxWindowSide)
+        return "--size " + std::string(text) + " is out of range: each side must be from 1 to " +
+               std::to_string(kMaxWindowSide) + " pixels";
+    w = int(width);
+    h = int(height);
+    return {};
 }
 
 }  // namespace
@@ -39,8 +51,9 @@ bool AppOptions::Parse(int argc, const char* const* argv, AppOptions& out, std::
                 return fail("--screenshot needs a file name");
             out.screenshot = argv[++i];
         } else if (arg == "--size") {
-            if (!hasValue || !ParseSize(argv[i + 1], out.width, out.height))
-                return fail("--size needs WIDTHxHEIGHT in pixels, for example 540x960");
+            if (!hasValue) return fail("--size needs WIDTHxHEIGHT in pixels, for example 540x960");
+            if (std::string message = ParseSize(argv[i + 1], out.width, out.height); !message.empty())
+                return fail(message);
             ++i;
         } else if (arg == "--seconds") {
             float s = 0.f;

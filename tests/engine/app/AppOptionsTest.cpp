@@ -9,6 +9,7 @@ namespace hm {
 namespace {
 
 struct ParseCase {
+    const char* name;
     std::vector<const char*> args;
     std::string errorMentions;
 };
@@ -57,15 +58,24 @@ TEST_P(AppOptionsErrors, NamesTheOptionAtFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppOptionsErrors,
-    ::testing::Values(ParseCase{{"--size", "540"}, "--size"}, ParseCase{{"--size", "0x960"}, "--size"},
-                      ParseCase{{"--size", "540x96o"}, "--size"}, ParseCase{{"--size"}, "--size"},
-                      ParseCase{{"--seconds", "-1"}, "--seconds"},
-                      ParseCase{{"--seconds", "soon"}, "--seconds"},
-                      ParseCase{{"--seconds", "nan"}, "--seconds"},
-                      ParseCase{{"--frames", "2.5"}, "--frames"}, ParseCase{{"--frames"}, "--frames"},
-                      ParseCase{{"--screenshot"}, "--screenshot"},
-                      ParseCase{{"--headless", "--screenshot", "a.png"}, "--screenshot"},
-                      ParseCase{{"--bogus"}, "--bogus"}));
+    ::testing::Values(
+        ParseCase{"SizeWithoutHeight", {"--size", "540"}, "--size needs WIDTHxHEIGHT"},
+        ParseCase{"SizeZeroWide", {"--size", "0x960"}, "--size 0x960 is out of range"},
+        ParseCase{"SizeNotANumber", {"--size", "540x96o"}, "--size needs WIDTHxHEIGHT"},
+        ParseCase{"SizeMissing", {"--size"}, "--size needs WIDTHxHEIGHT"},
+        ParseCase{"SizeTooLarge",
+                  {"--size", "99999x99999"},
+                  "--size 99999x99999 is out of range: each side must be from 1 to 16384 pixels"},
+        ParseCase{"SizeNegative", {"--size", "-5x960"}, "out of range"},
+        ParseCase{"SecondsNegative", {"--seconds", "-1"}, "--seconds"},
+        ParseCase{"SecondsNotANumber", {"--seconds", "soon"}, "--seconds"},
+        ParseCase{"SecondsNan", {"--seconds", "nan"}, "--seconds"},
+        ParseCase{"FramesFractional", {"--frames", "2.5"}, "--frames"},
+        ParseCase{"FramesMissing", {"--frames"}, "--frames"},
+        ParseCase{"ScreenshotWithoutFile", {"--screenshot"}, "--screenshot"},
+        ParseCase{"ScreenshotHeadless", {"--headless", "--screenshot", "a.png"}, "--screenshot"},
+        ParseCase{"UnknownOption", {"--bogus"}, "--bogus"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace hm

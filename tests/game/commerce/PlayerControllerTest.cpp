@@ -274,7 +274,9 @@ TEST_P(SolidBoxTest, WalkingIntoASolidBoxStopsAtItsFace) {
     EXPECT_NEAR(at.z, 0.f, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SolidBoxTest, ::testing::Values(4.5f, 60.f));
+INSTANTIATE_TEST_SUITE_P(Speeds, SolidBoxTest, ::testing::Values(4.5f, 60.f), [](const auto& info) {
+    return info.param < 10.f ? std::string("Walking") : std::string("FasterThanAWallPerStep");
+});
 
 TEST_F(PlayerTest, SidePosStepsAlongXButNotThroughWalls) {
     PlayerController* p = MakeFarmer();

@@ -151,6 +151,7 @@ TEST_F(EventDispatcherTest, ListenersOfOtherEventsAndOtherMethodsAreApart) {
 // During a post of A, B, C, D the listener `remover` removes `removed`: every other listener of
 // that post runs exactly once, the removed one runs only if it already had its turn.
 struct RemovalCase {
+    const char* name;
     int remover;
     int removed;
     Calls expected;
@@ -175,12 +176,14 @@ TEST_P(RemovalDuringPost, NoListenerSkippedOrCalledTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemovalDuringPost,
-                         ::testing::Values(RemovalCase{0, 0, {"A", "B", "C", "D"}},  // itself, first
-                                           RemovalCase{1, 1, {"A", "B", "C", "D"}},  // itself, middle
-                                           RemovalCase{2, 0, {"A", "B", "C", "D"}},  // an earlier one
-                                           RemovalCase{1, 2, {"A", "B", "D"}},       // the next one
-                                           RemovalCase{0, 3, {"A", "B", "C"}},       // the last one
-                                           RemovalCase{3, 1, {"A", "B", "C", "D"}}));
+                         ::testing::Values(RemovalCase{"ItselfFirst", 0, 0, {"A", "B", "C", "D"}},
+                                           RemovalCase{"ItselfMiddle", 1, 1, {"A", "B", "C", "D"}},
+                                           RemovalCase{"AnEarlierOne", 2, 0, {"A", "B", "C", "D"}},
+                                           RemovalCase{"TheNextOne", 1, 2, {"A", "B", "D"}},
+                                           RemovalCase{"TheLastOne", 0, 3, {"A", "B", "C"}},
+                                           RemovalCase{
+                                               "LastRemovesAnEarlierOne", 3, 1, {"A", "B", "C", "D"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EventDispatcherTest, ListenerAddedDuringAPostWaitsForTheNext) {
     Listener* a = Make("A");
