@@ -42,10 +42,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         hm::TutorialBot* bot = nullptr;
-        if (!cl.bot.empty()) bot = &world->AddSystem<hm::TutorialBot>(std::cout, [] { hm::App::Quit(); });
+        if (!cl.bot.empty()) {
+            bot = &world->AddSystem<hm::TutorialBot>(
+                std::cout, [] { hm::App::Quit(); }, cl.botUntil.value_or(hm::TutorialBot::kWholeTutorial));
+            // A bot run lasts until the bot is done, whatever the screenshot.
+            cl.app.untilQuit = true;
+        }
         // Runs until the window closes or the run's limit; either way through the quit path.
         code = hm::App::Run(*world, cl.app);
-        if (bot && code == 0) code = bot->exitCode();
+        if (bot && code == 0) {
+            if (!bot->finished())
+                std::cout << "bot: the run ended at mission " << bot->mission() << " before the bot was done"
+                          << std::endl;
+            code = bot->exitCode();
+        }
     }  // the World closes the store, which syncs it
     if (cl.dumpSave && !DumpSave(hm::DataDir::Resolve(cl.game.dataDir) / "save.db", std::cout))
         code = code ? code : 1;

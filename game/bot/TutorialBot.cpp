@@ -62,8 +62,10 @@ bool Usable(const Button* button) {
 
 }  // namespace
 
-TutorialBot::TutorialBot(std::ostream& out, std::function<void()> onFinish)
-    : out_(out), onFinish_(std::move(onFinish)) {}
+static_assert(TutorialBot::kWholeTutorial == UIMission::kLastMission);
+
+TutorialBot::TutorialBot(std::ostream& out, std::function<void()> onFinish, int goalMission)
+    : out_(out), onFinish_(std::move(onFinish)), goalMission_(goalMission) {}
 
 void TutorialBot::EndFrame() {
     if (finished()) return;
@@ -87,8 +89,12 @@ bool TutorialBot::Ready() {
 void TutorialBot::Decide() {
     const float now = Time::time();
     ReportMissions();
+    if (mission_ > goalMission_)
+        return Finish(0, mission_ > UIMission::kLastMission
+                             ? std::string("the tutorial is over")
+                             : "mission " + std::to_string(goalMission_) + " is done, as asked");
     if (now - startedAt_ > kMaxSeconds)
-        return Finish(1, "ran out of time at mission " + std::to_string(mission_));
+        return Finish(kStuckExitCode, "ran out of time at mission " + std::to_string(mission_));
     if (now < calmUntil_) return;
 
     if (Button* close = PopupCloseButton(); close && TapButton(close)) return;
@@ -101,9 +107,8 @@ void TutorialBot::Decide() {
 
     Transform* target = Target();
     if (!target) {
+        // A mission has just been completed and the next one is not shown yet.
         finger_.Release();
-        if (PlayerPrefSave::IdMissionCurrent() > UIMission::kLastMission) Finish(0, "the tutorial is over");
-        // Otherwise a mission has just been completed and the next one is not shown yet.
         return;
     }
 
@@ -124,8 +129,8 @@ void TutorialBot::Decide() {
         }
         if (idleSince_ < 0.f) idleSince_ = now;
         if (now - idleSince_ >= kIdleSeconds)
-            Finish(0, "nothing left to do at mission " + std::to_string(mission_) + " (at " + target->name() +
-                          ")");
+            Finish(kStuckExitCode,
+                   "stuck at mission " + std::to_string(mission_) + ": nothing to do at " + target->name());
         return;
     }
 
@@ -140,7 +145,8 @@ void TutorialBot::Decide() {
         closestAt_ = now;
     }
     if (now - closestAt_ > kStuckSeconds)
-        return Finish(1, "stuck on the way to " + target->name() + ", " + Seconds(distance) + " units short");
+        return Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) + " on the way to " +
+                                          target->name() + ", " + Seconds(distance) + " units short");
     WalkTo(target->position());
 }
 

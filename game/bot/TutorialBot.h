@@ -28,12 +28,14 @@ class UIAction;
 // stands at the mission's target and nothing more happens there.
 //
 // Each completed mission is printed on its own line with the game time it took. The run ends
-// (onFinish) with exit code 0 when the bot has nothing left to do, 1 when it is stuck or runs out
-// of time.
+// (onFinish) with exit code 0 once the goal mission is done, and kStuckExitCode, naming the
+// mission, when the bot can do nothing more before that (stuck, idle or out of time).
 class TutorialBot : public WorldSystem {
 public:
     // The bots that --bot knows.
     static bool Known(const std::string& name) { return name == "tutorial"; }
+
+    static constexpr int kStuckExitCode = 3;
 
     // Closer than this (world units, along the ground) the farmer stands at a target that has no
     // zone of its own.
@@ -45,10 +47,15 @@ public:
     // The whole run, in game time.
     static constexpr float kMaxSeconds = 900.f;
 
-    TutorialBot(std::ostream& out, std::function<void()> onFinish);
+    // goalMission: the last mission the bot must complete (the whole tutorial by default).
+    static constexpr int kWholeTutorial = 8;  // the last mission of the chain
+    TutorialBot(std::ostream& out, std::function<void()> onFinish, int goalMission = kWholeTutorial);
 
     bool finished() const { return exitCode_.has_value(); }
-    int exitCode() const { return exitCode_.value_or(1); }
+    // Until the bot has finished, the run has not reached its goal: kStuckExitCode.
+    int exitCode() const { return exitCode_.value_or(kStuckExitCode); }
+    // The mission the bot was at (the current one while it plays).
+    int mission() const { return mission_; }
 
     void EndFrame() override;
 
@@ -75,6 +82,7 @@ private:
 
     std::ostream& out_;
     std::function<void()> onFinish_;
+    int goalMission_;
     std::optional<int> exitCode_;
     BotFinger finger_;
     Ref<UIAction> actionPanel_;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/bot/TutorialBot.h"
+
 namespace hm {
 
 bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& out, std::string* error) {
@@ -36,8 +38,19 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
                 return fail("--lang needs en or vi");
             out.game.lang = rest[++i];
         } else if (arg == "--bot") {
-            if (!hasValue || rest[i + 1] != "tutorial") return fail("--bot needs the name of a bot: tutorial");
+            if (!hasValue || rest[i + 1] != "tutorial")
+                return fail("--bot needs the name of a bot: tutorial");
             out.bot = rest[++i];
+        } else if (arg == "--bot-until") {
+            int mission = -1;
+            const std::string_view v = hasValue ? std::string_view(rest[i + 1]) : std::string_view();
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), mission);
+            if (!hasValue || ec != std::errc() || end != v.data() + v.size() || mission < 0 ||
+                mission > TutorialBot::kWholeTutorial)
+                return fail("--bot-until needs a mission number from 0 to " +
+                            std::to_string(TutorialBot::kWholeTutorial));
+            out.botUntil = mission;
+            ++i;
         } else if (arg == "--check-content") {
             out.checkContent = true;
         } else if (arg == "--dump-save") {
@@ -50,6 +63,7 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             return fail("unknown option " + std::string(arg));
         }
     }
+    if (out.botUntil && out.bot.empty()) return fail("--bot-until goes with --bot tutorial");
     return true;
 }
 
@@ -61,8 +75,11 @@ std::string GameCommandLine::Usage() {
            "  --clock-offset S     shift the wall clock by S seconds\n"
            "  --lang en|vi         interface language (default: from the system locale)\n"
            "  --check-content      validate the data tables and scenes and exit (0 ok, 1 with messages)\n"
-           "  --bot tutorial       a bot plays the missions, prints each one done and exits\n"
-           "                       (0 when it has nothing left to do, 1 when stuck)\n"
+           "  --bot tutorial       a bot plays the missions through the real controls, prints each\n"
+           "                       one done and exits: 0 when it has done what it was asked, 3 (with\n"
+           "                       the mission) when it gets stuck before that; with --screenshot the\n"
+           "                       picture is of the moment it stops\n"
+           "  --bot-until N        the bot's goal: missions 0 to N done (default: the whole tutorial)\n"
            "  --dump-save          print the saved state when the run ends\n"
            "  --version            print the version and exit\n"
            "  --help               print this and exit\n";

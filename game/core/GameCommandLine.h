@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/app/AppOptions.h"
@@ -12,8 +13,9 @@ struct GameCommandLine {
     AppOptions app;
     GameOptions game;
     bool checkContent = false;
-    std::string bot;        // a bot that plays the game ("tutorial"); empty: the player plays
-    bool dumpSave = false;  // print the saved state once the run has ended
+    std::string bot;              // a bot that plays the game ("tutorial"); empty: the player plays
+    std::optional<int> botUntil;  // the last mission the bot must complete; none: the whole tutorial
+    bool dumpSave = false;        // print the saved state once the run has ended
     bool version = false;
     bool help = false;
 

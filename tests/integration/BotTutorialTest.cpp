@@ -47,14 +47,15 @@ protected:
 
     // Plays a fresh game with the bot until it stops (or a limit far beyond what it needs), then
     // quits the game so that everything is on disk.
-    void Play(const std::string& contentDir = HM_CONTENT_DIR) {
+    void Play(int goalMission, const std::string& contentDir = HM_CONTENT_DIR) {
         world = std::make_unique<World>();
         GameOptions options;
         options.dataDir = (scratch / "data").string();
         options.contentDir = contentDir;
         std::ostringstream errors;
         ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
-        TutorialBot& bot = world->AddSystem<TutorialBot>(printed, [] {});
+        TutorialBot& bot = world->AddSystem<TutorialBot>(
+            printed, [] {}, goalMission);
         ASSERT_TRUE(world->RunUntil([&] { return bot.finished(); }, 300.f, kFrame)) << printed.str();
         exitCode = bot.exitCode();
         world->ApplicationQuit();
@@ -72,13 +73,13 @@ protected:
     int exitCode = -1;
 };
 
-TEST_F(BotTutorialTest, FromAFreshStartItSowsAndHarvestsThroughTheFirstTwoMissions) {
-    Play();
+TEST_F(BotTutorialTest, AskedForTheFirstTwoMissionsItHarvestsSowsHarvestsAndExitsZero) {
+    Play(1);
     EXPECT_EQ(exitCode, 0) << printed.str();
-    EXPECT_THAT(printed.str(), MatchesRegex("mission 0 \"Sow\" done in [0-9]+\\.[0-9] s of game time\n"
-                                            "mission 1 \"Harvest\" done in [0-9]+\\.[0-9] s of game time\n"
-                                            "bot: nothing left to do at mission 2 \\(at HenHouse\\) after "
-                                            "[0-9]+\\.[0-9] s of game time\n"));
+    EXPECT_THAT(printed.str(),
+                MatchesRegex("mission 0 \"Sow\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "mission 1 \"Harvest\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "bot: mission 1 is done, as asked after [0-9]+\\.[0-9] s of game time\n"));
     EXPECT_EQ(Saved("IdMissionCurrent"), 2);
     EXPECT_EQ(Saved("CountMission0"), 6);
     EXPECT_EQ(Saved("CountMission1"), 6);
@@ -100,27 +101,54 @@ TEST_F(BotTutorialTest, AFarmerThatCannotReachTheTargetEndsTheRunWithAFailure) {
                                   {"values", {{"length", 12}}}});
     std::ofstream(content / "scenes" / "farm.json") << farm.dump();
 
-    Play(content.string());
-    EXPECT_EQ(exitCode, 1);
+    Play(1, content.string());
+    EXPECT_EQ(exitCode, TutorialBot::kStuckExitCode);
     EXPECT_THAT(printed.str(),
-                ContainsRegex("^bot: stuck on the way to TutField, [0-9.]+ units short after"));
+                ContainsRegex("^bot: stuck at mission 0 on the way to TutField, [0-9.]+ units short after"));
     EXPECT_EQ(Saved("IdMissionCurrent", 0), 0);
     EXPECT_EQ(Saved("TotalProduct0", 0), 0);
 }
 
-// The game's own executable, as a player would start it.
-TEST_F(BotTutorialTest, TheGameRunHeadlessWithTheBotExitsZeroWithTheMissionsDone) {
-    const std::string command = std::string(HM_GAME_EXE) + " --headless --bot tutorial --data-dir '" +
+// The game's own executable, as a player would start it: exit 0 only for the goal reached, 3 with
+// the mission where the bot stopped otherwise, and a screenshot waits for the bot.
+struct GameRunCase {
+    const char* name;
+    std::string options;
+    int exitCode;
+    std::string printed;
+};
+
+class BotGameRunTest : public BotTutorialTest, public ::testing::WithParamInterface<GameRunCase> {};
+
+TEST_P(BotGameRunTest, ExitsZeroOnlyWhenTheGoalIsReached) {
+    const GameRunCase& c = GetParam();
+    std::string options = c.options;
+    const std::string shot = (scratch / "shot.png").string();
+    if (const size_t at = options.find("SHOT"); at != std::string::npos) options.replace(at, 4, shot);
+    const std::string command = std::string(HM_GAME_EXE) + " " + options + " --bot tutorial --data-dir '" +
                                 (scratch / "data").string() + "' > '" + (scratch / "out.txt").string() +
                                 "' 2>/dev/null";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
     std::ostringstream out;
     out << std::ifstream(scratch / "out.txt").rdbuf();
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << out.str();
     EXPECT_THAT(out.str(), ContainsRegex("mission 1 \"Harvest\" done in"));
+    EXPECT_THAT(out.str(), ContainsRegex(c.printed));
     EXPECT_EQ(Saved("IdMissionCurrent"), 2);
+    EXPECT_EQ(fs::exists(shot), c.options.find("SHOT") != std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, BotGameRunTest,
+                         ::testing::Values(GameRunCase{"GoalReached", "--headless --bot-until 1", 0,
+                                                       "bot: mission 1 is done, as asked"},
+                                           GameRunCase{"WholeTutorialStopsAtTheHenHouse", "--headless",
+                                                       TutorialBot::kStuckExitCode,
+                                                       "bot: stuck at mission 2: nothing to do at HenHouse"},
+                                           GameRunCase{"ScreenshotWaitsForTheBot",
+                                                       "--screenshot SHOT --bot-until 1", 0,
+                                                       "bot: mission 1 is done, as asked"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
     GameCommandLine cl;
@@ -138,6 +166,24 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
         EXPECT_EQ(error, "--bot needs the name of a bot: tutorial");
     }
     EXPECT_NE(GameCommandLine::Usage().find("--bot tutorial"), std::string::npos);
+
+    const char* until[] = {"hollowmead", "--bot", "tutorial", "--bot-until", "3"};
+    GameCommandLine goal;
+    ASSERT_TRUE(GameCommandLine::Parse(5, until, goal, &error)) << error;
+    EXPECT_EQ(goal.botUntil, 3);
+    for (const std::vector<const char*>& args :
+         std::vector<std::vector<const char*>>{{"hollowmead", "--bot", "tutorial", "--bot-until", "9"},
+                                               {"hollowmead", "--bot", "tutorial", "--bot-until", "-1"},
+                                               {"hollowmead", "--bot", "tutorial", "--bot-until", "two"},
+                                               {"hollowmead", "--bot", "tutorial", "--bot-until"}}) {
+        GameCommandLine other;
+        EXPECT_FALSE(GameCommandLine::Parse(int(args.size()), args.data(), other, &error)) << args.back();
+        EXPECT_EQ(error, "--bot-until needs a mission number from 0 to 8");
+    }
+    const char* alone[] = {"hollowmead", "--bot-until", "1"};
+    GameCommandLine other;
+    EXPECT_FALSE(GameCommandLine::Parse(3, alone, other, &error));
+    EXPECT_EQ(error, "--bot-until goes with --bot tutorial");
 }
 
 }  // namespace
