@@ -1,12 +1,14 @@
 #include "game/ui/UILoading.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/Transform.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcherExtension.h"
+#include "game/core/GameStateManager.h"
 #include "game/ui/BaseUI.h"
 
 namespace hm {
@@ -18,12 +20,29 @@ void UILoading::Awake() {
     if (Transform* mark = logo.Get()) originScaleLogo = mark->localScale();
 }
 
+namespace {
+
+GameStateManager::StateDelegate StateHandler(UILoading* self) {
+    return GameStateManager::StateDelegate::Bind<&UILoading::OnStateChanged>(self);
+}
+
+}  // namespace
+
 void UILoading::OnEnable() {
     EventDispatcherExtension::RegisterListener<EventID::OnShowLoading, &UILoading::OnShowLoading>(this);
+    GameStateManager::OnStateChanged.Add(StateHandler(this));
 }
 
 void UILoading::OnDisable() {
     EventDispatcherExtension::RemoveListener<EventID::OnShowLoading, &UILoading::OnShowLoading>(this);
+    GameStateManager::OnStateChanged.Remove(StateHandler(this));
+}
+
+void UILoading::OnStateChanged(GameState current, GameState /*last*/, Object* /*data*/) {
+    // The boot waits before it asks for the farm; that wait is loading too, and counts.
+    if (current != GameState::LoadMain) return;
+    StartCount();
+    bootCount_ = true;
 }
 
 void UILoading::OnShowLoading(const MessageUILoading& message) {
@@ -31,6 +50,12 @@ void UILoading::OnShowLoading(const MessageUILoading& message) {
         loadComplete = true;
         return;
     }
+    // The farm's first load goes on with the count the boot began.
+    if (std::exchange(bootCount_, false) && progress_.IsRunning()) return;
+    StartCount();
+}
+
+void UILoading::StartCount() {
     if (BaseUI* ui = popup.Get()) ui->ShowPopup(false);
     // A new load while one is still shown starts the count again rather than running two.
     StopCoroutine(progress_);

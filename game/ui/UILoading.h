@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Timer.h"
+#include "game/core/GameState.h"
 #include "game/core/MessageUILoading.h"
 
 namespace hm {
@@ -18,7 +19,8 @@ class Transform;
 // The loading screen over every scene change. It always counts from 1 % to 100 % in 100 steps of
 // at least 0.02 s, then waits at 100 % until the scene loader reports the end of the load, and
 // then closes and posts OnAnimationEndLoading, on which the HUD and the missions reveal
-// themselves. The logo pulses meanwhile.
+// themselves. The logo pulses meanwhile. The first count starts with the boot's wait (the game
+// entering LoadMain), which is part of the first load, and the farm's load carries it on.
 class UILoading : public Component {
 public:
     static constexpr int kSteps = 100;
@@ -37,6 +39,7 @@ public:
     glm::vec3 originScaleLogo{1.f};
 
     void OnShowLoading(const MessageUILoading& message);
+    void OnStateChanged(GameState current, GameState last, Object* data);
     Routine Progress();
 
     void Awake() override;
@@ -45,8 +48,10 @@ public:
 
 private:
     void Pulse();
+    void StartCount();
 
     RoutineHandle progress_;
+    bool bootCount_ = false;  // the running count began with the boot, before any load was asked
 };
 
 }  // namespace hm

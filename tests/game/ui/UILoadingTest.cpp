@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcherExtension.h"
+#include "game/core/GameStateManager.h"
 #include "game/prefabs/ui/LoadingScreenPrefab.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
@@ -150,6 +151,24 @@ TEST_F(UILoadingTest, TheLogoPulsesWhileLoadingOnly) {
     EXPECT_NEAR(logo->localScale().x, origin.x, 1e-4f);
     RunFor(3.f);
     EXPECT_NEAR(logo->localScale().x, origin.x, 1e-4f) << "no pulse after the screen closed";
+}
+
+TEST_F(UILoadingTest, TheBootsWaitCountsAndTheFirstLoadCarriesTheCountOn) {
+    const float start = Time::time();
+    GameStateManager::LoadMain(nullptr);
+    RunFor(2.f);  // the boot's wait before it asks for the farm
+    const int atLoad = std::stoi(loading->txtProgress->text);
+    EXPECT_GE(atLoad, 50) << "the bar moves during the boot's wait";
+    Post(true);
+    Step();
+    EXPECT_GE(std::stoi(loading->txtProgress->text), atLoad) << "the farm's load does not start again at 0";
+    RunFor(0.2f);
+    Post(false);
+    RunCounting(5.f);
+    EXPECT_EQ(watcher->texts, FullCount());
+    ASSERT_EQ(witness->ends.size(), 1u);
+    EXPECT_NEAR(witness->ends[0] - start, 100.f * 2.f / 60.f, 0.1f) << "one count for the whole first load";
+    GameStateManager::ResetState();
 }
 
 TEST_F(UILoadingTest, ASecondLoadStartsTheCountAgain) {
