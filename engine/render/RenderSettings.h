@@ -18,9 +18,10 @@ struct RenderSettings {
     glm::vec3 sunColor{1.f, 0.92f, 0.78f};
     float sunIntensity = 1.05f;
 
-    // Shadows cover this far in front of the main camera; the map is shadowMapSize texels square.
+    // Shadows cover the ground the main camera sees, up to this far in front of it; the map,
+    // fitted to that, is shadowMapSize texels square.
     float shadowDistance = 45.f;
-    int shadowMapSize = 1024;
+    int shadowMapSize = 384;
     float shadowSoftness = 1.25f;  // PCF kernel radius in texels
 
     static RenderSettings& Get();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <stb/stb_image_write.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -305,32 +306,74 @@ struct Frustum {
     }
 };
 
-// An orthographic light view around the part of the camera's frustum that shows shadows, its
-// centre snapped to whole texels so the shadows do not crawl as the camera moves.
+// Where shadows are seen: the ground and what stands on it, up to this height (metres).
+constexpr float kShadowTop = 6.f;
+// Around the fitted area, for the soft edge's kernel and things a little taller.
+constexpr float kShadowMargin = 2.f;
+// The fitted square's side is rounded up to this step, so its texel size, and with it the
+// shadows' edges, stays put while the camera moves.
+constexpr float kShadowSideStep = 4.f;
+
+// The corners of the part of the camera's view between the ground and kShadowTop, nearer than
+// the shadow distance: the frustum's corners inside that slab and its edges' crossings of the
+// slab's two planes. Empty when the camera sees none of the slab.
+std::vector<glm::vec3> ShadowReceiverCorners(const Camera& cam, float farD) {
+    const float nearD = cam.nearClipPlane;
+    glm::vec3 c[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (float y : {0.f, 1.f})
+            for (float x : {0.f, 1.f}) c[k++] = cam.ViewportToWorldPoint({x, y, d});
+    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
+                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    std::vector<glm::vec3> out;
+    for (const glm::vec3& p : c)
+        if (p.y >= 0.f && p.y <= kShadowTop) out.push_back(p);
+    for (const auto& e : kEdges) {
+        const glm::vec3 a = c[e[0]], b = c[e[1]];
+        for (float h : {0.f, kShadowTop}) {
+            if ((a.y - h) * (b.y - h) >= 0.f) continue;
+            out.push_back(a + (b - a) * ((h - a.y) / (b.y - a.y)));
+        }
+    }
+    return out;
+}
+
+// An orthographic light view over the part of the camera's view that shows shadows (the
+// visible ground and what stands on it), reaching back toward the sun for the casters that
+// shade it from outside the view. Its position is snapped to whole texels and its side to
+// steps, so the shadows do not crawl as the camera moves.
 glm::mat4 FitShadow(const Camera& cam, const glm::vec3& dir, int size, float* texelWorld) {
     const RenderSettings& rs = RenderSettings::Get();
     float nearD = cam.nearClipPlane,
           farD = std::max(nearD + 0.1f, std::min(cam.farClipPlane, rs.shadowDistance));
-    glm::vec3 corners[8];
-    int k = 0;
-    for (float d : {nearD, farD})
-        for (float y : {0.f, 1.f})
-            for (float x : {0.f, 1.f}) corners[k++] = cam.ViewportToWorldPoint({x, y, d});
-    glm::vec3 centre(0.f);
-    for (auto& c : corners) centre += c / 8.f;
-    float radius = 0.f;
-    for (auto& c : corners) radius = std::max(radius, glm::length(c - centre));
-    radius = std::ceil(radius * 4.f) / 4.f;
     glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
     glm::mat4 rot = glm::lookAtLH(glm::vec3(0.f), dir, up);
-    glm::vec3 c = glm::vec3(rot * glm::vec4(centre, 1.f));
-    float texel = 2.f * radius / float(size);
+
+    std::vector<glm::vec3> points = ShadowReceiverCorners(cam, farD);
+    if (points.empty()) {
+        // Looking away from the ground: cover the whole view up to the shadow distance.
+        for (float d : {nearD, farD})
+            for (float y : {0.f, 1.f})
+                for (float x : {0.f, 1.f}) points.push_back(cam.ViewportToWorldPoint({x, y, d}));
+    }
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const glm::vec3& p : points) {
+        const glm::vec3 l = glm::vec3(rot * glm::vec4(p, 1.f));
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, l);
+    }
+    float half = 0.5f * std::max(hi.x - lo.x, hi.y - lo.y) + kShadowMargin;
+    half = std::ceil(half / kShadowSideStep) * kShadowSideStep;
+    float texel = 2.f * half / float(size);
+    glm::vec3 c = (lo + hi) * 0.5f;
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     // Reach back far enough for casters outside the view (a tall roof behind the camera).
-    float back = radius + 60.f;
+    float back = 0.5f * (hi.z - lo.z) + 60.f;
+    float front = 0.5f * (hi.z - lo.z) + kShadowMargin;
     glm::mat4 view = glm::translate(glm::mat4(1.f), -glm::vec3(c.x, c.y, c.z - back)) * rot;
-    glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, back + radius);
+    glm::mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.f, back + front);
     *texelWorld = texel;
     return proj * view;
 }
@@ -519,8 +562,9 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     if (size != m.shadowSize) {
         if (!m.shadowTex) glGenTextures(1, &m.shadowTex);
         glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // 16 bits resolve millimetres over the light's depth range: plenty, at half the bytes.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -547,14 +591,20 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both faces cast, so open shapes (a plane used as a roof) still shade the ground.
-    glDisable(GL_CULL_FACE);
+    // The faces toward the sun cast; double-sided materials (a plane used as a roof) cast with
+    // both faces.
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.f);
     m.depth.Use();
     glUniformMatrix4fv(m.depthLightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
     for (const Batch& b : m.opaque) {
         if (!Prepare(*b.mesh)) continue;
+        if (b.material->doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
         BindInstances(m.meshInstances, size_t(b.first));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.drawCalls;

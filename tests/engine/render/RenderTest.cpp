@@ -142,6 +142,21 @@ TEST_F(RenderTest, ObjectsOutOfViewAreSkippedButStillCastShadowsIntoIt) {
     EXPECT_LT(Luma(At({-1.25f, 0.f, 0.f})), Luma(At({1.f, 0.f, 0.f})) * 0.85f);
 }
 
+// The shadow map covers only the ground in view, yet a caster standing well outside it, taller
+// than anything on the ground, still shades that ground; and open ground stays lit.
+TEST_F(RenderTest, ATallCasterFarOutsideTheViewStillShadesTheGroundInView) {
+    AddCamera({0.f, 10.f, 0.f}, {0.f, 0.f, 0.f});
+    camera->transform()->SetEulerAngles({90.f, 0.f, 0.f});
+    camera->fieldOfView = 30.f;
+    AddSun(glm::normalize(glm::vec3(1.f, -1.f, 0.f)));
+    Add(Primitives::Plane({60.f, 60.f}, {0.9f, 0.9f, 0.9f, 1.f}), {0.f, 0.f, 0.f});
+    // A tower 2 m square and 24 m tall, 12 m toward the sun: its shadow reaches across the view.
+    Add(Primitives::Box({2.f, 24.f, 2.f}), {-12.f, 12.f, 0.f});
+    Draw();
+    EXPECT_EQ(renderer->stats().drawn, 1);
+    EXPECT_LT(Luma(At({0.f, 0.f, 0.f})), Luma(At({0.f, 0.f, 2.f})) * 0.85f);
+}
+
 TEST_F(RenderTest, TransparentSurfacesBlendOverOpaqueOnesFarthestFirst) {
     AddCamera({0.f, 0.f, -6.f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f, 1.f});
     AddSun({0.f, 0.f, 1.f});
