@@ -12,9 +12,12 @@
 #include "engine/ui/Text.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/SCR_Pool.h"
 #include "game/farm/PositionKey.h"
 #include "game/farm/RadialFill.h"
+#include "game/prefabs/EffectPrefabs.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/AdManager.h"
 #include "game/ui/NotiManager.h"
@@ -453,6 +456,35 @@ TEST_F(FieldTest, HarvestingByWalkingTakesOneUnitPerPlantAndFreesTheField) {
     // The Seed offer works the same field again.
     Press(AllActionPlayer::Seed);
     EXPECT_EQ(FarmerStatus(), StatusPlayer::gieohat);
+}
+
+// The effects are presentation only: with or without them a harvest counts the same.
+TEST_F(FieldTest, AHarvestShowsItsEffectWhenThereIsAnEffectManagerAndCountsTheSameWithout) {
+    // The second run harvests the other cell of the same (saved) field.
+    for (const int cell : {0, 1}) {
+        const bool effects = cell == 0;
+        SCOPED_TRACE(effects ? "with effects" : "without effects");
+        Restart(0);
+        SCR_Pool::Flush();
+        EffectManager* fx = effects ? EffectPrefabs::Build(nullptr, nullptr) : nullptr;
+        MakeFarmer();
+        MakeField({{"isTut", true}});
+        const int stock = PlayerPrefSave::GetTotalProduct(0);
+        Enter();
+        Press(AllActionPlayer::Harvest);
+        bus->Clear();
+        WalkOnto(cell);
+        EXPECT_EQ(PlayerPrefSave::GetTotalProduct(0), stock + 1);
+        EXPECT_EQ(bus->exps, std::vector<float>{2.f});
+        EXPECT_EQ(bus->MissionCount(1), 1);
+        EXPECT_TRUE(logged.empty()) << logged.front();
+        if (!fx) continue;
+        const auto& bursts = SCR_Pool::GetObjectList(fx->fxProduct);
+        ASSERT_EQ(bursts.size(), 1u);
+        EXPECT_NEAR(glm::distance(bursts[0]->transform()->position(), Cell(cell)->transform()->position()),
+                    0.f, 1e-4f);
+        EXPECT_EQ(SCR_Pool::GetObjectList(fx->fxtxtCount).size(), 1u);
+    }
 }
 
 TEST_F(FieldTest, FarmStaffWorkCellsWithoutStockExperienceOrMissions) {
