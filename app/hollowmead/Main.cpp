@@ -12,6 +12,7 @@
 #include "game/core/GameCommandLine.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/SceneFile.h"
+#include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
     hm::GameCommandLine cl;
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     }
     if (cl.checkContent) {
         const int tables = hm::CheckContent(cl.game.contentDir, std::cout);
-        return hm::CheckScenes(cl.game.contentDir, std::cout) | tables;
+        const int scenes = hm::CheckScenes(cl.game.contentDir, std::cout);
+        return hm::CheckServices(cl.game.contentDir, std::cout) | scenes | tables;
     }
 
     int code = 0;

@@ -22,6 +22,8 @@
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/progression/UIMission.h"
+#include "game/services/AdManager.h"
+#include "game/services/HouseAdNetwork.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIAction.h"
 
@@ -97,6 +99,7 @@ void TutorialBot::Decide() {
         return Finish(kStuckExitCode, "ran out of time at mission " + std::to_string(mission_));
     if (now < calmUntil_) return;
 
+    if (WatchAdvertisement()) return;
     if (Button* close = PopupCloseButton(); close && TapButton(close)) return;
     const GameManager* manager = GameManager::instance.Get();
     if (manager && manager->pauseControl) {
@@ -220,6 +223,17 @@ Button* TutorialBot::FreeActionButton() {
         if (Button* button = panel->listBtnAction[size_t(index)].Get(); Usable(button)) return button;
     }
     return nullptr;
+}
+
+bool TutorialBot::WatchAdvertisement() {
+    const AdManager* ads = AdManager::Instance.Get();
+    auto* house = ads ? dynamic_cast<HouseAdNetwork*>(ads->network.Get()) : nullptr;
+    if (!house || house->showing() == HouseAdNetwork::Format::Nothing) return false;
+    finger_.Release();
+    // A rewarded one is watched to its reward, as a player who wants it would.
+    const bool done = house->showing() == HouseAdNetwork::Format::Interstitial || house->rewardEarned();
+    if (Button* close = house->btnClose.Get(); done && house->CanClose() && Usable(close)) TapButton(close);
+    return true;
 }
 
 Button* TutorialBot::PopupCloseButton() const {

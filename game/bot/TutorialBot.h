@@ -73,6 +73,8 @@ private:
     bool AtTarget(Transform* target) const;
     UIAction* ActionPanel();
     Button* FreeActionButton();
+    // True while a house advertisement is on screen: the bot waits it out and closes it.
+    bool WatchAdvertisement();
     Button* PopupCloseButton() const;
     std::optional<glm::vec2> SteeringPoint() const;
 

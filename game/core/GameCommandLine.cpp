@@ -37,6 +37,10 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             if (!hasValue || (rest[i + 1] != "en" && rest[i + 1] != "vi"))
                 return fail("--lang needs en or vi");
             out.game.lang = rest[++i];
+        } else if (arg == "--ads") {
+            if (!hasValue || (rest[i + 1] != "house" && rest[i + 1] != "none" && rest[i + 1] != "failing"))
+                return fail("--ads needs house, none or failing");
+            out.game.ads = rest[++i];
         } else if (arg == "--bot") {
             if (!hasValue || rest[i + 1] != "tutorial")
                 return fail("--bot needs the name of a bot: tutorial");
@@ -74,7 +78,11 @@ std::string GameCommandLine::Usage() {
            "  --content-dir DIR    the data tables and scenes (default: content/ of this checkout)\n"
            "  --clock-offset S     shift the wall clock by S seconds\n"
            "  --lang en|vi         interface language (default: from the system locale)\n"
-           "  --check-content      validate the data tables and scenes and exit (0 ok, 1 with messages)\n"
+           "  --ads house|none|failing\n"
+           "                       advertisements: our own (default), never one ready, or every load\n"
+           "                       failing (the retries show in the log)\n"
+           "  --check-content      validate the data tables, scenes and service settings and exit\n"
+           "                       (0 ok, 1 with messages)\n"
            "  --bot tutorial       a bot plays the missions through the real controls, prints each\n"
            "                       one done and exits: 0 when it has done what it was asked, 3 (with\n"
            "                       the mission) when it gets stuck before that; with --screenshot the\n"

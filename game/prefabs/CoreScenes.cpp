@@ -11,6 +11,7 @@
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/prefabs/EffectPrefabs.h"
+#include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
@@ -38,7 +39,8 @@ GameObject* Ground(const char* name, glm::vec3 size) {
 
 }  // namespace
 
-void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tables) {
+void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tables,
+                           const Services& services) {
     // The bus first: every other manager may listen from its first OnEnable.
     Manager<Observer::EventDispatcher>(Observer::EventDispatcher::kObjectName);
     Manager<GameStateManager>("GameStateManager");
@@ -46,7 +48,16 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     LanguageManager* language = Manager<LanguageManager>("LanguageManager");
     if (tables) language->Language = tables->Language;
     Manager<PlayfabManager>("PlayfabManager");
-    Manager<AdManager>("AdManager");
+    AdManager* ads = Manager<AdManager>("AdManager");
+    const AdSettings& ad = services.settings.advertising;
+    ads->sdkKey = ad.sdkKey;
+    ads->userId = ad.userId;
+    ads->bannerAdUnitId = ad.bannerAdUnitId;
+    ads->interstitialAdUnitId = ad.interstitialAdUnitId;
+    ads->rewardedAdUnitId = ad.rewardedAdUnitId;
+    ads->timer = ad.timer;
+    ads->welcomeTimer = ad.welcomeTimer;
+    ads->network = HouseAdPrefab::Build(services.ads);
     Manager<TenjinController>("TenjinController");
     Manager<SingularManager>("SingularManager");
     UIController* ui = Manager<UIController>("UIController");

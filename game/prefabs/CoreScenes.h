@@ -4,6 +4,8 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/data/GameData.h"
+#include "game/services/HouseAdNetwork.h"
+#include "game/services/ServiceSettings.h"
 
 namespace hm {
 
@@ -15,8 +17,15 @@ public:
     static constexpr int kFarm = 1;
     static constexpr int kDecorRoom = 2;
 
+    // What the boot scene's services are given: their settings and what the house advertising
+    // network serves.
+    struct Services {
+        ServiceSettings settings;
+        HouseAdNetwork::Fill ads = HouseAdNetwork::Fill::Serve;
+    };
+
     // The boot scene's data manager takes a copy of these tables.
-    static void BuildBoot(Scene& scene, std::shared_ptr<const GameData> tables);
+    static void BuildBoot(Scene& scene, std::shared_ptr<const GameData> tables, const Services& services);
     // Stand-ins until the farm and the room are authored: the ground, and on the farm its
     // GameManager with the object shown below level 4.
     static void BuildFarm(Scene& scene);

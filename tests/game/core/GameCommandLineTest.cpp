@@ -17,9 +17,10 @@ bool Parse(std::vector<const char*> args, GameCommandLine& out, std::string* err
 TEST(GameCommandLineTest, EngineAndGameOptionsTogether) {
     GameCommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--data-dir", "/tmp/save", "--seconds", "10", "--content-dir", "c",
-                       "--clock-offset", "-86400", "--lang", "vi", "--dump-save", "--frames", "5"},
-                      cl, &error))
+    ASSERT_TRUE(Parse(
+        {"--headless", "--data-dir", "/tmp/save", "--seconds", "10", "--content-dir", "c", "--clock-offset",
+         "-86400", "--lang", "vi", "--dump-save", "--frames", "5", "--ads", "failing"},
+        cl, &error))
         << error;
     EXPECT_TRUE(cl.app.headless);
     EXPECT_EQ(cl.app.seconds, 10.f);
@@ -29,6 +30,7 @@ TEST(GameCommandLineTest, EngineAndGameOptionsTogether) {
     EXPECT_EQ(cl.game.clockOffsetSeconds, -86400);
     EXPECT_EQ(cl.game.lang, "vi");
     EXPECT_TRUE(cl.dumpSave);
+    EXPECT_EQ(cl.game.ads, "failing");
     EXPECT_FALSE(cl.checkContent);
 }
 
@@ -39,6 +41,7 @@ TEST(GameCommandLineTest, DefaultsWithoutOptions) {
     EXPECT_EQ(cl.game.contentDir, HM_CONTENT_DIR);
     EXPECT_EQ(cl.game.dataDir, "");
     EXPECT_EQ(cl.game.clockOffsetSeconds, 0);
+    EXPECT_EQ(cl.game.ads, "house");
 }
 
 TEST(GameCommandLineTest, BadCommandLinesNameTheOption) {
@@ -51,6 +54,8 @@ TEST(GameCommandLineTest, BadCommandLinesNameTheOption) {
         {{"--clock-offset", "1.5"}, "--clock-offset"},
         {{"--lang", "fr"}, "--lang"},
         {{"--lang"}, "--lang"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--ads"}, "--ads"},
         {{"--seconds", "x"}, "--seconds"},
     };
     for (const auto& [args, option] : cases) {

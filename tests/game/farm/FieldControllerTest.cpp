@@ -20,6 +20,7 @@
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/HouseAdNetwork.h"
 #include "game/ui/NotiManager.h"
 #include "tests/game/farm/FieldFixture.h"
 
@@ -349,6 +350,29 @@ TEST_F(FieldTest, TheAdvertisementButtonEndsTheGrowthOnlyWhenAnAdRewards) {
     ads->shown[0]();
     RunFor(1.05f);
     EXPECT_EQ(field->currentStatus, StatusField::havest);
+}
+
+TEST_F(FieldTest, TheAdvertisementButtonFinishesTheGrowthAfterACompletedHouseAdvertisement) {
+    PlayerPrefSave::SetCountPlayGame(2);
+    PlayerPrefSave::SetIdMissionCurrent(2);
+    GameObject* go = GameObject::Create("AdManager");
+    HouseAdNetwork* house = go->AddComponent<HouseAdNetwork>();
+    AdManager* ads = go->AddComponent<AdManager>();
+    ads->network = house;
+    MakeFarmer();
+    MakeField();
+    SowAll();
+    // Closed before its five seconds: the crop keeps growing. Watched to the end: ripe.
+    for (const float watch : {3.f, 5.5f}) {
+        SCOPED_TRACE(watch);
+        ASSERT_TRUE(world->RunUntil([&] { return house->IsRewardedAdReady(""); }, 5.f, kFrame));
+        Press(AllActionPlayer::HarvestAds);
+        ASSERT_EQ(house->showing(), HouseAdNetwork::Format::Rewarded);
+        RunFor(watch);
+        house->Close();
+        RunFor(1.1f);
+        EXPECT_EQ(field->currentStatus, watch < 5.f ? StatusField::growing : StatusField::havest);
+    }
 }
 
 // ---- restarts ---------------------------------------------------------------------------------

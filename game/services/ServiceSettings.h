@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+// The advertising settings: the SDK key, the user id and the three ad units given to the
+// network, and the two clocks of the advertising service in seconds.
+struct AdSettings {
+    std::string sdkKey;
+    std::string userId;
+    std::string bannerAdUnitId;
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+    float timer = 600.f;         // play before the break prompt is offered
+    float welcomeTimer = 300.f;  // the first launch's period without interstitials or prompts
+};
+
+// The settings of the online services, one section per service in services.json: the game's
+// defaults in content/services.json (never a secret), and a services.json in the data folder
+// that overrides them field by field.
+struct ServiceSettings {
+    static constexpr const char* kFileName = "services.json";
+
+    AdSettings advertising;
+
+    // Reads file over settings: each valid field present replaces the value. A broken file, an
+    // unknown section or field, or a value of the wrong kind is reported in errors, naming the
+    // file, the section and the field (never a value: they may be keys), and leaves that setting
+    // as it was. Returns whether the file had no error.
+    static bool Read(const std::filesystem::path& file, ServiceSettings& settings,
+                     std::vector<std::string>& errors);
+    // The content folder's settings, then the data folder's overrides (when dataDir has one).
+    // Errors of the content file are returned and stop the game; those of the override are
+    // logged and only cost the bad fields.
+    static bool Load(const std::filesystem::path& contentDir, const std::filesystem::path* dataDir,
+                     ServiceSettings& settings, std::vector<std::string>& errors);
+};
+
+// --check-content for the service settings of contentDir: 0 when they are sound, else 1 with
+// one message per problem.
+int CheckServices(const std::string& contentDir, std::ostream& out);
+
+}  // namespace hm
