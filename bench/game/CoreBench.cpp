@@ -8,8 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/core/EventDispatcher.h"
-#include "game/core/GameBootstrap.h"
 #include "game/prefabs/CoreScenes.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/FarmerPrefab.h"
 

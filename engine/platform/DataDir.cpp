@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace hm {
 

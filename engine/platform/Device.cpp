@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/InterfaceReachability.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/SetAside.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <system_error>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/SetAside.h"
 
 namespace hm {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/InvariantText.h"
 

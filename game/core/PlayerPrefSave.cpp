@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/InvariantText.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
@@ -82,12 +82,17 @@ GameStateManager::StateDelegate StateHandler(UIController* self) {
 
 }  // namespace
 
-void UIController::OnEnable() { GameStateManager::OnStateChanged.Add(StateHandler(this)); }
-void UIController::OnDisable() { GameStateManager::OnStateChanged.Remove(StateHandler(this)); }
+void UIController::OnEnable() {
+    GameStateManager::OnStateChanged.Add(StateHandler(this));
+}
+void UIController::OnDisable() {
+    GameStateManager::OnStateChanged.Remove(StateHandler(this));
+}
 
 void UIController::OnStateChanged(GameState current, GameState /*last*/, Object* /*data*/) {
     // Leaving the farm for the room unloads it; its objects were saved up to this moment.
-    if (current == GameState::SceneDecorRoom) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+    if (current == GameState::SceneDecorRoom)
+        PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
 }
 
 void UIController::OnApplicationQuit() {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"

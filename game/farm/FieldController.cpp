@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
 #include "engine/time/Tween.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/DataManager.h"
@@ -15,7 +15,7 @@
 #include "game/farm/ItemOnField.h"
 #include "game/farm/RadialFill.h"
 #include "game/presentation/LanguageManager.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 
 namespace hm {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"

@@ -10,10 +10,10 @@
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/GameData.h"
 #include "game/core/data/GameDataLoader.h"

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipTable.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/platform/Log.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/presentation/SoundId.h"
 

@@ -1,7 +1,7 @@
 #include "game/presentation/LanguageManager.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/Device.h"
-#include "engine/platform/Log.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
@@ -12,9 +12,9 @@
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
+#include "game/core/data/LevelTable.h"
 #include "game/farm/SpecialCountdown.h"
 #include "game/presentation/CountUpText.h"
-#include "game/progression/LevelTable.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"

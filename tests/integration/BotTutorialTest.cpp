@@ -18,9 +18,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/KeyValueStore.h"
+#include "game/boot/GameBootstrap.h"
+#include "game/boot/GameCommandLine.h"
 #include "game/bot/TutorialBot.h"
-#include "game/core/GameBootstrap.h"
-#include "game/core/GameCommandLine.h"
 
 namespace hm {
 namespace {

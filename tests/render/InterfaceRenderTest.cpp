@@ -33,7 +33,7 @@
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/LanguageManager.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 #include "game/ui/UIAction.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UISetting.h"

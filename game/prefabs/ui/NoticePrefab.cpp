@@ -4,7 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/prefabs/ui/UiStyle.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 
 namespace hm {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/CurrencyManager.h"
 
@@ -63,10 +63,19 @@ TEST(CurrencyManagerTest, ReduceMoneyStep) {
         float step;
     };
     const std::vector<Case> cases = {
-        {5, 100, 1},        {10, 100, 1},         {50, 100, 5},   {100, 1000, 5}, {500, 1000, 50},
-        {5000, 10000, 500}, {20000, 50000, 5000}, {5000, 100, 5},  // the step follows the total when it is
-                                                                   // smaller
-        {5000, 0, 0},       {5000, -3, 0},        {0, 100, 1},    {-5, 100, 1},
+        {5, 100, 1},
+        {10, 100, 1},
+        {50, 100, 5},
+        {100, 1000, 5},
+        {500, 1000, 50},
+        {5000, 10000, 500},
+        {20000, 50000, 5000},
+        {5000, 100, 5},  // the step follows the total when it is
+                         // smaller
+        {5000, 0, 0},
+        {5000, -3, 0},
+        {0, 100, 1},
+        {-5, 100, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CurrencyManager::ReduceMoney(c.reduce, c.total), c.step) << c.reduce << " of " << c.total;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/PlayerPrefSave.h"

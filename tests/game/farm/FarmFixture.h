@@ -8,8 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
 #include "game/core/MessageMission.h"
 #include "game/core/MessageUIAction.h"
 #include "game/core/StatusPlayer.h"

@@ -19,9 +19,9 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/NotiManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/HouseAdNetwork.h"
-#include "game/ui/NotiManager.h"
 #include "tests/game/farm/FieldFixture.h"
 
 namespace hm {

@@ -8,8 +8,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -378,7 +378,6 @@ TEST_F(AudioManagerTest, ATapOnAButtonSoundsOnceOnRelease) {
     EXPECT_EQ(clicks, 1);
     Input::Reset();
 }
-
 
 }  // namespace
 }  // namespace hm

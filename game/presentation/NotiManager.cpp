@@ -1,4 +1,4 @@
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 
 #include "engine/core/Transform.h"
 #include "engine/time/Tween.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/prefabs/ui/NoticePrefab.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 #include "tests/game/ui/UiTestWorld.h"
 
 namespace hm {

@@ -1,4 +1,4 @@
-#include "game/progression/LevelTable.h"
+#include "game/core/data/LevelTable.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/app/AppOptions.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 
 namespace hm {
 

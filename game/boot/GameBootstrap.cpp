@@ -1,4 +1,4 @@
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameCommandLine.h"
+#include "game/boot/GameCommandLine.h"
 
 using namespace hm;
 

@@ -1,4 +1,4 @@
-#include "game/core/GameCommandLine.h"
+#include "game/boot/GameCommandLine.h"
 
 #include <charconv>
 #include <string_view>
