@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <memory>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -127,7 +127,7 @@ int App::Run(World& world, const AppOptions& o) {
     std::string error;
     std::unique_ptr<Window> window = Window::Create(wo, &error);
     if (!window) {
-        std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
+        Log::Error(error);
         return 1;
     }
     auto renderer = std::make_unique<Renderer>(window->isEs());
@@ -202,7 +202,7 @@ int App::Run(World& world, const AppOptions& o) {
             auto pixels = renderer->ReadPixels(window->drawableWidth(), window->drawableHeight());
             if (!Renderer::SavePng(o.screenshot, window->drawableWidth(), window->drawableHeight(), pixels,
                                    &error)) {
-                std::fprintf(stderr, "hollowmead: %s\n", error.c_str());
+                Log::Error(error);
                 exitCode = 1;
             }
         }

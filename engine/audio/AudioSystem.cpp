@@ -1,6 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/audio/AudioLog.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
 namespace hm {
@@ -19,7 +19,7 @@ void AudioSystem::SetClips(ClipTable clips) {
 std::shared_ptr<const AudioClip> AudioSystem::ClipAt(int index) {
     auto clip = clips_.Find(index);
     if (!clip && reportedMissing_.insert(index).second)
-        AudioLog("no clip at index " + std::to_string(index) + "; the sound is skipped");
+        Log::Warn("audio: no clip at index " + std::to_string(index) + "; the sound is skipped");
     return clip;
 }
 

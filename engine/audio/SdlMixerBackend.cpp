@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "engine/audio/AudioLog.h"
+#include "engine/core/Log.h"
 
 namespace hm {
 namespace {
@@ -82,7 +82,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     const std::vector<uint8_t> wav = WavBytes(*clip);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!chunk) {
-        AudioLog("cannot convert clip \"" + clip->name + "\": " + Mix_GetError());
+        Log::Warn("audio: cannot convert clip \"" + clip->name + "\": " + Mix_GetError());
         return nullptr;
     }
     chunks_.emplace(clip.get(), CachedChunk{clip, chunk});

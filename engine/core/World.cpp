@@ -1,10 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/RoutineRunner.h"
@@ -45,8 +45,12 @@ World::~World() {
     current_ = newer;
 }
 
-World& World::Current() { return *current_; }
-bool World::HasCurrent() { return current_ != nullptr; }
+World& World::Current() {
+    return *current_;
+}
+bool World::HasCurrent() {
+    return current_ != nullptr;
+}
 
 void World::DestroyAllScenes() {
     // Newest scene first, roots last to first, so the boot scene's managers outlive the rest.
@@ -173,7 +177,9 @@ void World::ApplicationQuit() {
 
 // ---- lifecycle ---------------------------------------------------------------------------------
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     if (buildDepth_ == 1) FlushActivations();
@@ -212,7 +218,8 @@ void World::ActivateComponent(Component* c) {
     GameObject* go = c->gameObject_;
     if (c->destroyed_ || c->live_ || !go->activeInHierarchy_) return;
     if (buildDepth_ > 0 && !c->awoken_) {
-        if (pendingActivation_.empty() || pendingActivation_.back().Get() != go) pendingActivation_.emplace_back(go);
+        if (pendingActivation_.empty() || pendingActivation_.back().Get() != go)
+            pendingActivation_.emplace_back(go);
         return;
     }
     if (!c->awoken_) {
@@ -268,7 +275,9 @@ void World::QueueDestroy(GameObject* object, float delay) {
     destroyQueue_.push_back({Ref<GameObject>(object), delay});
 }
 
-void World::QueueDestroy(Component* component) { componentDestroyQueue_.emplace_back(component); }
+void World::QueueDestroy(Component* component) {
+    componentDestroyQueue_.emplace_back(component);
+}
 
 void World::ProcessDestroyQueue() {
     if (!componentDestroyQueue_.empty()) {
@@ -311,12 +320,13 @@ void World::RegisterScene(int buildIndex, std::string name, SceneBuilder builder
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     if (!sceneRegistry_.count(buildIndex)) {
-        std::fprintf(stderr, "scene %d is not registered; the load never completes\n", buildIndex);
+        Log::Error("scene ", buildIndex, " is not registered; the load never completes");
         return op;
     }
     if (mode == LoadSceneMode::Single)
         for (Scene* s : LoadedScenes())
-            if (s->buildIndex() != buildIndex) sceneOps_.push_back({s->buildIndex(), false, std::make_shared<AsyncOperation>()});
+            if (s->buildIndex() != buildIndex)
+                sceneOps_.push_back({s->buildIndex(), false, std::make_shared<AsyncOperation>()});
     sceneOps_.push_back({buildIndex, true, op});
     return op;
 }
@@ -351,7 +361,8 @@ void World::ProcessSceneOps() {
                 scene->isLoaded_ = false;
                 while (!scene->roots_.empty()) DestroyImmediate(scene->roots_.back().get());
                 if (activeScene_ == scene) activeScene_ = nullptr;
-                scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& p) { return p.get() == scene; }));
+                scenes_.erase(std::find_if(scenes_.begin(), scenes_.end(),
+                                           [&](const auto& p) { return p.get() == scene; }));
                 if (!activeScene_ && !scenes_.empty()) activeScene_ = scenes_.front().get();
                 ForEachSystem([&](WorldSystem& s) { s.OnSceneUnloaded(op.buildIndex); });
             }

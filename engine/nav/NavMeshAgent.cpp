@@ -1,7 +1,6 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include <glm/gtc/constants.hpp>
@@ -11,6 +10,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationSystem.h"
@@ -69,8 +69,8 @@ void NavMeshAgent::Join(const glm::vec3& at) {
     index_ = crowd->addAgent(&at.x, &params);
     if (index_ < 0) {
         if (!system_->warnedFull_)
-            std::fprintf(stderr, "navigation: the crowd is full (%d agents); '%s' stays off the mesh\n",
-                         NavigationSystem::kMaxAgents, name().c_str());
+            Log::Warn("navigation: the crowd is full (", NavigationSystem::kMaxAgents, " agents); '", name(),
+                      "' stays off the mesh");
         system_->warnedFull_ = true;
         return;
     }

@@ -1,11 +1,11 @@
 #include "engine/nav/NavigationSystem.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -59,7 +59,7 @@ void NavigationSystem::Unregister(NavMeshSurface* surface) {
 void NavigationSystem::CreateCrowd() {
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, mesh_->navMesh())) {
-        std::fprintf(stderr, "navigation: the crowd could not be created\n");
+        Log::Error("navigation: the crowd could not be created");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         return;
@@ -78,7 +78,7 @@ bool NavigationSystem::Build(const NavMeshBuildInput& input, int sceneBuildIndex
     std::unique_ptr<NavMeshData> mesh = NavMeshData::Build(input, error);
     if (!mesh) {
         lastError_ = error;
-        std::fprintf(stderr, "%s\n", error.c_str());
+        Log::Error(error);
         return false;
     }
     lastError_.clear();

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DriverAllocations.h"
@@ -207,7 +208,7 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
     if (!m.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, isEs, &error_) ||
         !m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error_) ||
         !m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_))
-        std::fprintf(stderr, "renderer: %s\n", error_.c_str());
+        Log::Error("renderer: ", error_);
 
     const ShaderProgram& L = m.lit;
     m.u = {L.Uniform("uViewProj"),
@@ -511,7 +512,9 @@ void Renderer::Render(const FrameInfo& frame) {
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
     if (GLenum e = glGetError(); e != GL_NO_ERROR && !m.reportedGlError) {
-        std::fprintf(stderr, "renderer: GL error 0x%04x during a frame\n", unsigned(e));
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
+        Log::Error("renderer: GL error ", code, " during a frame");
         m.reportedGlError = true;
     }
 #endif

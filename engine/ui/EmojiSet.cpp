@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "engine/core/Log.h"
 
 namespace hm {
 namespace {
@@ -83,8 +84,7 @@ const Icon* EmojiSet::Find(char32_t codePoint) {
     if (!region) {
         if (!atlasFullReported_) {
             atlasFullReported_ = true;
-            std::fprintf(stderr, "ui: the icon atlas is full; later emoji of %s are not drawn\n",
-                         path_.c_str());
+            Log::Warn("ui: the icon atlas is full; later emoji of ", path_, " are not drawn");
         }
         return nullptr;
     }

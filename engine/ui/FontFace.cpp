@@ -1,11 +1,11 @@
 #include "engine/ui/FontFace.h"
 
-#include <cstdio>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/core/Log.h"
 #include "engine/ui/DistanceField.h"
 
 namespace hm {
@@ -68,8 +68,7 @@ const Glyph* FontFace::Find(char32_t codePoint) {
                 glyph->hasImage = true;
             } else if (!atlasFullReported_) {
                 atlasFullReported_ = true;
-                std::fprintf(stderr, "ui: the glyph atlas is full; later glyphs of %s are not drawn\n",
-                             path_.c_str());
+                Log::Warn("ui: the glyph atlas is full; later glyphs of ", path_, " are not drawn");
             }
         }
     }

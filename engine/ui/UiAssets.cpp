@@ -1,9 +1,9 @@
 #include "engine/ui/UiAssets.h"
 
-#include <cstdio>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+#include "engine/core/Log.h"
 
 namespace hm {
 
@@ -15,14 +15,14 @@ UiAssets& UiAssets::Get() {
 UiAssets::UiAssets() : distanceAtlas_(2048, 2048, 1, 2), iconAtlas_(1024, 1024, 4, 3) {
     if (FT_Init_FreeType(&library_) != 0) {
         library_ = nullptr;
-        std::fprintf(stderr, "ui: FreeType failed to start; text and icons are not drawn\n");
+        Log::Error("ui: FreeType failed to start; text and icons are not drawn");
     }
     std::string error;
     if (library_) {
         defaultFont_ = MakeFont(kRegularFont, kBoldFont, error);
-        if (!defaultFont_) std::fprintf(stderr, "ui: %s\n", error.c_str());
+        if (!defaultFont_) Log::Error("ui: ", error);
         emoji_ = EmojiSet::Load(library_, kEmojiFont, iconAtlas_, error);
-        if (!emoji_) std::fprintf(stderr, "ui: %s\n", error.c_str());
+        if (!emoji_) Log::Error("ui: ", error);
     }
     if (!defaultFont_) defaultFont_ = std::make_unique<Font>(nullptr, nullptr);
     shapes_ = std::make_unique<ShapeSet>(distanceAtlas_);
@@ -57,7 +57,7 @@ std::unique_ptr<Font> UiAssets::MakeFont(const std::string& regularPath, const s
     if (!boldPath.empty()) {
         std::string boldError;
         bold = FontFace::Load(library_, boldPath, distanceAtlas_, boldError);
-        if (!bold) std::fprintf(stderr, "ui: %s; bold text uses the regular face\n", boldError.c_str());
+        if (!bold) Log::Warn("ui: ", boldError, "; bold text uses the regular face");
     }
     return std::make_unique<Font>(std::move(regular), std::move(bold));
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
@@ -134,7 +134,7 @@ GLuint Compile(GLenum type, const std::string& source) {
     if (!ok) {
         char log[2048];
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "ui: interface shader failed to compile: %s\n", log);
+        Log::Error("ui: interface shader failed to compile: ", log);
         glDeleteShader(shader);
         return 0;
     }
@@ -227,7 +227,7 @@ bool UiRenderer::EnsureGpu() {
     GLint ok = 0;
     glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::fprintf(stderr, "ui: interface shader failed to link\n");
+        Log::Error("ui: interface shader failed to link");
         g.failed = true;
         return false;
     }

@@ -41,4 +41,13 @@ struct OffscreenTarget {
     std::unique_ptr<Renderer> renderer;
 };
 
+// A frame read back from an OffscreenTarget, x right and y up from the bottom-left corner, as
+// screen points are.
+struct Pixels {
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const {
+        return &rgba[(size_t(OffscreenTarget::kHeight - 1 - y) * OffscreenTarget::kWidth + size_t(x)) * 4];
+    }
+};
+
 }  // namespace hm::test

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "tests/support/LogCapture.h"
 
 namespace hm {
 namespace {
@@ -34,12 +34,8 @@ protected:
         table.Set(14, ToneClip("watering", 2.f));
         table.Set(22, ToneClip("fanfare", 1.5f));
         system->SetClips(std::move(table));
-        SetAudioLogSink([this](const std::string& m) { logs.push_back(m); });
     }
-    void TearDown() override {
-        system.reset();
-        SetAudioLogSink({});
-    }
+    void TearDown() override { system.reset(); }
 
     const SilentAudioBackend::Voice& OnlyVoice() {
         EXPECT_EQ(silent->voices().size(), 1u);
@@ -48,7 +44,7 @@ protected:
 
     SilentAudioBackend* silent = nullptr;
     std::unique_ptr<AudioSystem> system;
-    std::vector<std::string> logs;
+    test::LogCapture logs;
 };
 
 TEST_F(AudioSourceTest, OneShotIsRecordedWithItsIndexSourceAndVolume) {
@@ -168,13 +164,13 @@ TEST_F(AudioSourceTest, MissingIndexIsLoggedOnceAndPlaysNothing) {
     sound.PlayOneShot(13);
     EXPECT_TRUE(silent->events().empty());
     EXPECT_FALSE(sound.isPlaying());
-    ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("13"), std::string::npos);
+    ASSERT_EQ(logs.lines.size(), 1u);
+    EXPECT_NE(logs.lines[0].second.find("13"), std::string::npos);
     sound.PlayOneShot(-4);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
     sound.PlayOneShot(2);
     EXPECT_EQ(silent->events().size(), 1u);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
 }
 
 TEST_F(AudioSourceTest, PlayWithoutClipDoesNothing) {
@@ -197,7 +193,7 @@ TEST_F(AudioSourceTest, ReplacingTheTableForgetsReportedIndices) {
     table.Set(7, ToneClip("unlock", 0.2f));
     system->SetClips(std::move(table));
     system->Source("sound").PlayOneShot(5);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.lines.size(), 2u);
     system->Source("sound").PlayOneShot(7);
     EXPECT_EQ(silent->events().size(), 1u);
 }

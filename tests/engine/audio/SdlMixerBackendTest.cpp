@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioLog.h"
 #include "engine/audio/Synth.h"
+#include "tests/support/LogCapture.h"
 
 namespace hm {
 namespace {
@@ -35,7 +35,6 @@ protected:
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
         if (!diskFile.empty()) std::filesystem::remove(diskFile);
-        SetAudioLogSink({});
     }
 
     std::unique_ptr<SdlMixerBackend> OpenWith(const char* driver) {
@@ -138,8 +137,7 @@ TEST_F(SdlMixerBackendTest, PausedOutputHoldsNewAndPlayingSounds) {
 }
 
 TEST_F(SdlMixerBackendTest, WithoutADeviceTheSilentBackEndIsChosenAndLoggedOnce) {
-    std::vector<std::string> logs;
-    SetAudioLogSink([&](const std::string& m) { logs.push_back(m); });
+    test::LogCapture logs;
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::string error;
     EXPECT_EQ(SdlMixerBackend::Open(error), nullptr);
@@ -147,12 +145,12 @@ TEST_F(SdlMixerBackendTest, WithoutADeviceTheSilentBackEndIsChosenAndLoggedOnce)
     auto backend = AudioBackend::Open(false);
     ASSERT_NE(backend, nullptr);
     EXPECT_STREQ(backend->Name(), "silent");
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.lines.size(), 1u);
 
-    logs.clear();
+    logs.lines.clear();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_STREQ(AudioBackend::Open(true)->Name(), "silent");
-    EXPECT_TRUE(logs.empty()) << "headless is silent by choice";
+    EXPECT_TRUE(logs.lines.empty()) << "headless is silent by choice";
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "engine/platform/DataDir.h"
 #include "engine/platform/Json.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {

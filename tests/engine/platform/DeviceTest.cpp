@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "engine/platform/DataDir.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {

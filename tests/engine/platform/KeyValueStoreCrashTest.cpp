@@ -9,8 +9,9 @@
 #include <string>
 
 #include "engine/platform/KeyValueStore.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/platform/RawDb.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/platform/RawDb.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm::test {

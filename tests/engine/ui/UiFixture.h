@@ -11,13 +11,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/PointerTest.h"
 
 namespace hm::test {
 
 // A world with a portrait 540 × 960 screen (half the reference resolution, so one canvas unit
-// is half a pixel), fresh input, and helpers that drive the pointer like a finger.
-class UiTest : public WorldTest {
+// is half a pixel) and fresh input.
+class UiTest : public PointerTest {
 protected:
     void SetUp() override {
         Screen::Set(540, 960);
@@ -30,23 +30,6 @@ protected:
     // The screen point of a canvas position measured from the canvas centre.
     static glm::vec2 Px(glm::vec2 canvasFromCentre) {
         return glm::vec2(270.f, 480.f) + canvasFromCentre * 0.5f;
-    }
-
-    void Down(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Down, screen);
-        Step();
-    }
-    void Move(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Move, screen);
-        Step();
-    }
-    void Up(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Up, screen);
-        Step();
-    }
-    void Tap(glm::vec2 screen) {
-        Down(screen);
-        Up(screen);
     }
 };
 

@@ -12,7 +12,7 @@
 #include "game/commerce/PlayerController.h"
 #include "game/core/GameManager.h"
 #include "game/prefabs/FarmerPrefab.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/PointerTest.h"
 
 namespace hm {
 class Canvas;
@@ -25,7 +25,7 @@ namespace hm::test {
 // so the 300-unit base is 150 px wide and the knob travels 75 px. The pointer and the keys go in
 // through Input, as a finger and a keyboard would. The interface and the renderer both name a
 // SpriteShape, so this header leaves the interface's headers out and a test includes one side.
-class FarmerTest : public WorldTest {
+class FarmerTest : public PointerTest {
 public:
     static constexpr float kBaseWidthPx = 150.f;
     static constexpr float kRimPx = 75.f;
@@ -41,19 +41,6 @@ protected:
         PlayerController* player = farmer.Instantiate()->GetComponent<PlayerController>();
         Step();  // Start: the farmer finds the stick and hides its tools
         return player;
-    }
-
-    void Down(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Down, screen);
-        Step();
-    }
-    void Move(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Move, screen);
-        Step();
-    }
-    void Up(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Up, screen);
-        Step();
     }
 
     glm::vec2 BasePx() const { return glm::vec2(joystick->center->position()); }

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioLog.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/audio/SoundBank.h"
@@ -19,7 +18,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SoundClick.h"
 #include "game/presentation/SoundId.h"
-#include "tests/game/presentation/TempStore.h"
+#include "tests/support/TempStore.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {
@@ -46,13 +45,9 @@ protected:
         table.Set(14, ClipOf(5.f));
         system->SetClips(std::move(table));
         system->Source(AudioManager::kSourceMusic).SetClip(ClipOf(30.f));
-        SetAudioLogSink([this](const std::string& m) { logged.push_back(m); });
         previousSink = Log::SetSink([this](LogLevel, const std::string& m) { logged.push_back(m); });
     }
-    void TearDown() override {
-        SetAudioLogSink({});
-        Log::SetSink(previousSink);
-    }
+    void TearDown() override { Log::SetSink(previousSink); }
 
     AudioManager* MakeManager() {
         auto* manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();

@@ -15,7 +15,7 @@
 #include "game/presentation/ItemChangeLanguage.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/OnChangeFontTextmesh.h"
-#include "tests/game/presentation/TempStore.h"
+#include "tests/support/TempStore.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {

@@ -58,14 +58,6 @@ protected:
         ProgressionTest::TearDown();
     }
 
-    struct Pixels {
-        std::vector<uint8_t> rgba;
-        // x right, y up from the bottom-left corner, as screen points are.
-        const uint8_t* at(int x, int y) const {
-            return &rgba[(size_t(kHeight - 1 - y) * kWidth + size_t(x)) * 4];
-        }
-    };
-
     Pixels Draw(const std::string& name) {
         Step();
         target.renderer->Render({kWidth, kHeight, 1.f});

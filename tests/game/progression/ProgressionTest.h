@@ -26,7 +26,7 @@
 #include "game/progression/UIMission.h"
 #include "game/services/PlayfabManager.h"
 #include "game/ui/UIMain.h"
-#include "tests/game/presentation/TempStore.h"
+#include "tests/support/TempStore.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm::test {

@@ -19,14 +19,14 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/EventDispatcher.h"
 #include "game/presentation/AudioManager.h"
-#include "tests/support/WorldTest.h"
+#include "tests/support/PointerTest.h"
 
 namespace hm::test {
 
 // A fresh world with the bus, a saved-state store in memory and a 1080 × 1920 canvas on a
 // 540 × 960 screen, with taps through the real EventSystem; optionally the audio manager on the
 // silent back end, to count the sounds played.
-class UiTestWorld : public WorldTest {
+class UiTestWorld : public PointerTest {
 protected:
     void SetUp() override {
         Input::Reset();
@@ -70,12 +70,7 @@ protected:
         return glm::vec2(corners[0] + corners[2]) * 0.5f;
     }
     // A press and a release at a screen point, as a finger would tap; steps the two frames.
-    void Tap(glm::vec2 screen) {
-        Input::InjectPointer(PointerPhase::Down, screen);
-        Step();
-        Input::InjectPointer(PointerPhase::Up, screen);
-        Step();
-    }
+    using PointerTest::Tap;
     void Tap(const Component* element) { Tap(CenterOf(element)); }
 
     std::unique_ptr<KeyValueStore> store = KeyValueStore::OpenInMemory();

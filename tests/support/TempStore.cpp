@@ -1,4 +1,4 @@
-#include "tests/game/presentation/TempStore.h"
+#include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ TempStore::TempStore() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    dir_ = fs::temp_directory_path() / ("hm_presentation_" + std::to_string(::getpid()) + "_" + name);
+    dir_ = fs::temp_directory_path() / ("hm_store_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir_);
     store_ = KeyValueStore::Open(dir_);
 }
