@@ -23,6 +23,14 @@ namespace F = hm::UiFactory;
 
 namespace {
 
+// The gallery's own colours, in the look of the widgets it shows.
+constexpr glm::vec4 kCreamOutline{0.55f, 0.38f, 0.22f, 1.f};
+constexpr glm::vec4 kGreen{0.38f, 0.75f, 0.29f, 1.f};
+constexpr glm::vec4 kInk{0.29f, 0.2f, 0.13f, 1.f};
+constexpr glm::vec4 kRed{0.9f, 0.32f, 0.27f, 1.f};
+constexpr glm::vec4 kShadow{0.f, 0.f, 0.f, 0.28f};
+constexpr glm::vec4 kYellow{1.f, 0.8f, 0.18f, 1.f};
+
 constexpr glm::vec2 kTopLeft{0.f, 1.f};
 constexpr glm::vec2 kTop{0.5f, 1.f};
 constexpr glm::vec2 kTopRight{1.f, 1.f};
@@ -64,7 +72,7 @@ Experience Hud(Transform* root) {
     Counter(root, {380.f, -50.f}, "💎", "350");
 
     // Level badge: a star with the level in it, and the experience bar beside it.
-    Image* star = F::CreateImage("Level", root, kTopRight, {150.f, 150.f}, {-300.f, -25.f}, F::kYellow);
+    Image* star = F::CreateImage("Level", root, kTopRight, {150.f, 150.f}, {-300.f, -25.f}, kYellow);
     star->rectTransform()->SetPivot({0.5f, 1.f});
     star->sprite = Sprite::Shape(SpriteShape::Star);
     star->outlineWidth = 6.f;
@@ -79,7 +87,7 @@ Experience Hud(Transform* root) {
     bar->rectTransform()->SetPivot({1.f, 1.f});
     bar->cornerRadius = 28.f;
     bar->outlineWidth = 5.f;
-    bar->outlineColor = F::kCreamOutline;
+    bar->outlineColor = kCreamOutline;
     Image* fill = F::CreateImage("Fill", bar->transform(), kCenter, {230.f, 56.f}, {0.f, 0.f}, kBlue);
     fill->fillMethod = FillMethod::Horizontal;
     fill->fillOrigin = FillOrigin::Left;
@@ -97,11 +105,11 @@ Experience Hud(Transform* root) {
 
 void TextPanel(Transform* root) {
     Image* panel = F::CreatePanel("Texts", root, kTop, {1000.f, 360.f}, {0.f, -210.f});
-    Image* ribbon = F::CreateImage("Title", panel->transform(), kTop, {520.f, 96.f}, {0.f, 40.f}, F::kGreen);
+    Image* ribbon = F::CreateImage("Title", panel->transform(), kTop, {520.f, 96.f}, {0.f, 40.f}, kGreen);
     ribbon->cornerRadius = 30.f;
     ribbon->outlineWidth = 6.f;
     ribbon->outlineColor = {0.2f, 0.45f, 0.15f, 1.f};
-    ribbon->shadowColor = F::kShadow;
+    ribbon->shadowColor = kShadow;
     Text* title = F::CreateText("Label", ribbon->transform(), kCenter, {500.f, 90.f}, "Thu hoạch", 56.f,
                                 glm::vec4(1.f));
     title->bold = true;
@@ -112,7 +120,7 @@ void TextPanel(Transform* root) {
                                "Harvest ripe wheat and sell it for <color=#D08A00><b>+25</b></color> gold.\n"
                                "Tiếng Việt: Gieo hạt, tưới nước, thu hoạch và bán hàng.\n"
                                "<size=34>Bad <b>tags stay plain</color> text.</size>",
-                               40.f, F::kInk, {0.f, -66.f});
+                               40.f, kInk, {0.f, -66.f});
     body->alignment = TextAnchor::UpperLeft;
     body->lineSpacing = 1.1f;
 }
@@ -121,17 +129,17 @@ void TextPanel(Transform* root) {
 void Buttons(Transform* root, std::shared_ptr<Experience> exp) {
     RectTransform* row = F::CreateElement("Buttons", root, kTop, {1000.f, 150.f}, {0.f, -600.f});
     Button* normal =
-        F::CreateButton("Harvest", row, kLeft, {290.f, 130.f}, "Harvest", F::kYellow, {40.f, 0.f});
+        F::CreateButton("Harvest", row, kLeft, {290.f, 130.f}, "Harvest", kYellow, {40.f, 0.f});
     static_cast<RectTransform*>(normal->transform())->SetPivot({0.f, 0.5f});
     normal->onClick.AddListener([exp] {
         exp->points = (exp->points + 10) % 110;
         exp->text->text = std::to_string(exp->points) + "/100";
         UiTween::Fill(exp->fill, float(exp->points) / 100.f, 0.4f);
     });
-    Button* pressed = F::CreateButton("Sell", row, kCenter, {290.f, 130.f}, "Bán", F::kGreen);
+    Button* pressed = F::CreateButton("Sell", row, kCenter, {290.f, 130.f}, "Bán", kGreen);
     // Shown held down: the pressed tint as its resting colour.
     pressed->normalColor = pressed->pressedColor;
-    Button* disabled = F::CreateButton("No", row, kRight, {290.f, 130.f}, "No", F::kRed, {-40.f, 0.f});
+    Button* disabled = F::CreateButton("No", row, kRight, {290.f, 130.f}, "No", kRed, {-40.f, 0.f});
     static_cast<RectTransform*>(disabled->transform())->SetPivot({1.f, 0.5f});
     disabled->interactable = false;
 }
@@ -146,14 +154,14 @@ void Fills(Transform* root) {
         back->rectTransform()->SetPivot({0.f, 0.5f});
         back->sprite = Sprite::Shape(SpriteShape::Circle);
         back->outlineWidth = 5.f;
-        back->outlineColor = F::kCreamOutline;
+        back->outlineColor = kCreamOutline;
         Image* ring = F::CreateImage("Fill", back->transform(), kCenter, {150.f, 150.f}, {0.f, 0.f},
-                                     i == 2 ? F::kGreen : F::kYellow);
+                                     i == 2 ? kGreen : kYellow);
         ring->sprite = Sprite::Shape(SpriteShape::Ring);
         ring->ringWidth = 26.f;
         ring->fillMethod = FillMethod::Radial360;
         ring->fillAmount = amounts[i];
-        Text* t = F::CreateText("Time", back->transform(), kCenter, {130.f, 60.f}, labels[i], 38.f, F::kInk);
+        Text* t = F::CreateText("Time", back->transform(), kCenter, {130.f, 60.f}, labels[i], 38.f, kInk);
         t->bold = true;
     }
     // A pie: the radial fill of a plain disc.
@@ -172,7 +180,7 @@ void Controls(Transform* root) {
     static_cast<RectTransform*>(slider->transform())->SetPivot({0.f, 0.5f});
     slider->SetValue(0.65f);
     Text* caption =
-        F::CreateText("Caption", panel->transform(), kLeft, {520.f, 50.f}, "", 34.f, F::kInk, {50.f, -50.f});
+        F::CreateText("Caption", panel->transform(), kLeft, {520.f, 50.f}, "", 34.f, kInk, {50.f, -50.f});
     caption->rectTransform()->SetPivot({0.f, 0.5f});
     caption->alignment = TextAnchor::MiddleLeft;
     auto describe = [caption](float v) {
@@ -200,7 +208,7 @@ void StorageList(Transform* root) {
         row->cornerRadius = 24.f;
         row->outlineWidth = 3.f;
         row->outlineColor = {0.8f, 0.7f, 0.55f, 1.f};
-        Text* name = F::CreateText("Name", row->transform(), kLeft, {220.f, 60.f}, names[i], 38.f, F::kInk,
+        Text* name = F::CreateText("Name", row->transform(), kLeft, {220.f, 60.f}, names[i], 38.f, kInk,
                                    {110.f, 0.f});
         name->rectTransform()->SetPivot({0.f, 0.5f});
         name->alignment = TextAnchor::MiddleLeft;
@@ -209,12 +217,12 @@ void StorageList(Transform* root) {
         icon->sprite = Sprite::Icon(icons[i]);
         icon->preserveAspect = true;
         Text* count = F::CreateText("Count", row->transform(), kRight, {110.f, 60.f},
-                                    std::to_string(counts[i]), 44.f, F::kInk, {-150.f, 0.f});
+                                    std::to_string(counts[i]), 44.f, kInk, {-150.f, 0.f});
         count->bold = true;
         count->alignment = TextAnchor::MiddleRight;
         count->rectTransform()->SetPivot({1.f, 0.5f});
         Button* sell =
-            F::CreateButton("Sell", row->transform(), kRight, {120.f, 74.f}, "Sell", F::kGreen, {-14.f, 0.f});
+            F::CreateButton("Sell", row->transform(), kRight, {120.f, 74.f}, "Sell", kGreen, {-14.f, 0.f});
         static_cast<RectTransform*>(sell->transform())->SetPivot({1.f, 0.5f});
     }
 }
@@ -243,7 +251,7 @@ void IconsAndShapes(Transform* root) {
     grid2->childAlignment = TextAnchor::UpperCenter;
     const SpriteShape kinds[] = {SpriteShape::Heart, SpriteShape::Check, SpriteShape::Cross,
                                  SpriteShape::Plus,  SpriteShape::Arrow, SpriteShape::Triangle};
-    const glm::vec4 colors[] = {F::kRed, F::kGreen, F::kRed, F::kGreen, kBlue, F::kYellow};
+    const glm::vec4 colors[] = {kRed, kGreen, kRed, kGreen, kBlue, kYellow};
     for (int i = 0; i < 6; ++i) {
         Image* s = F::CreateImage("Shape", shapes, kCenter, {80.f, 80.f}, {0.f, 0.f}, colors[i]);
         s->sprite = Sprite::Shape(kinds[i]);

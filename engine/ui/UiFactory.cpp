@@ -51,11 +51,11 @@ Image* CreateImage(const std::string& name, Transform* parent, glm::vec2 anchor,
 
 Image* CreatePanel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
                    glm::vec2 position) {
-    Image* panel = CreateImage(name, parent, anchor, size, position, kCream);
+    Image* panel = CreateImage(name, parent, anchor, size, position, Look::kPanel);
     panel->cornerRadius = 44.f;
     panel->outlineWidth = 7.f;
-    panel->outlineColor = kCreamOutline;
-    panel->shadowColor = kShadow;
+    panel->outlineColor = Look::kOutline;
+    panel->shadowColor = Look::kShadow;
     panel->shadowOffset = {0.f, -12.f};
     panel->shadowSoftness = 22.f;
     return panel;
@@ -76,7 +76,7 @@ Button* CreateButton(const std::string& name, Transform* parent, glm::vec2 ancho
     face->cornerRadius = size.y * 0.32f;
     face->outlineWidth = 6.f;
     face->outlineColor = Darker(color, 0.62f);
-    face->shadowColor = kShadow;
+    face->shadowColor = Look::kShadow;
     face->shadowOffset = {0.f, -9.f};
     face->shadowSoftness = 12.f;
     Button* button = face->gameObject()->AddComponent<Button>();
@@ -95,27 +95,27 @@ Slider* CreateSlider(const std::string& name, Transform* parent, glm::vec2 ancho
     RectTransform* root = CreateElement(name, parent, anchor, size, position);
     Slider* slider = root->gameObject()->AddComponent<Slider>();
     const float trackHeight = size.y * 0.4f;
-    Image* track =
-        CreateImage("Track", root, {0.5f, 0.5f}, {size.x, trackHeight}, {0.f, 0.f}, Darker(kCream, 0.8f));
+    Image* track = CreateImage("Track", root, {0.5f, 0.5f}, {size.x, trackHeight}, {0.f, 0.f},
+                               Darker(Look::kPanel, 0.8f));
     track->rectTransform()->SetAnchors({0.f, 0.5f}, {1.f, 0.5f});
     track->rectTransform()->SetSizeDelta({-size.y, trackHeight});
     track->cornerRadius = trackHeight * 0.5f;
     track->outlineWidth = 4.f;
-    track->outlineColor = kCreamOutline;
-    Image* fill = CreateImage("Fill", track->transform(), {0.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, kGreen);
+    track->outlineColor = Look::kOutline;
+    Image* fill = CreateImage("Fill", track->transform(), {0.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, Look::kFill);
     fill->rectTransform()->SetAnchors({0.f, 0.f}, {0.5f, 1.f});
     fill->rectTransform()->SetOffsets({0.f, 0.f}, {0.f, 0.f});
     fill->cornerRadius = trackHeight * 0.5f;
     fill->outlineWidth = 4.f;
-    fill->outlineColor = Darker(kGreen, 0.6f);
+    fill->outlineColor = Darker(Look::kFill, 0.6f);
     fill->raycastTarget = false;
     RectTransform* area = CreateElement("Handle Area", root, {0.5f, 0.5f}, size);
     area->Stretch(size.y * 0.5f, 0.f, size.y * 0.5f, 0.f);
     Image* handle = CreateImage("Handle", area, {0.5f, 0.5f}, {size.y, size.y}, {0.f, 0.f}, glm::vec4(1.f));
     handle->sprite = Sprite::Shape(SpriteShape::Circle);
     handle->outlineWidth = 5.f;
-    handle->outlineColor = kCreamOutline;
-    handle->shadowColor = kShadow;
+    handle->outlineColor = Look::kOutline;
+    handle->shadowColor = Look::kShadow;
     handle->shadowOffset = {0.f, -5.f};
     handle->shadowSoftness = 8.f;
     // The whole slider takes touches, not only its parts.
@@ -129,22 +129,22 @@ Slider* CreateSlider(const std::string& name, Transform* parent, glm::vec2 ancho
 
 Toggle* CreateSwitch(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
                      glm::vec2 position) {
-    Image* track = CreateImage(name, parent, anchor, size, position, Darker(kCream, 0.75f));
+    Image* track = CreateImage(name, parent, anchor, size, position, Darker(Look::kPanel, 0.75f));
     track->cornerRadius = size.y * 0.5f;
     track->outlineWidth = 5.f;
-    track->outlineColor = kCreamOutline;
+    track->outlineColor = Look::kOutline;
     Toggle* toggle = track->gameObject()->AddComponent<Toggle>();
     GameObject* trackObject = track->gameObject();
-    Image* lit = CreateImage("On", trackObject->transform(), {0.5f, 0.5f}, size, {0.f, 0.f}, kGreen);
+    Image* lit = CreateImage("On", trackObject->transform(), {0.5f, 0.5f}, size, {0.f, 0.f}, Look::kFill);
     lit->cornerRadius = size.y * 0.5f;
     lit->outlineWidth = 5.f;
-    lit->outlineColor = Darker(kGreen, 0.6f);
+    lit->outlineColor = Darker(Look::kFill, 0.6f);
     lit->raycastTarget = false;
     Image* knob = CreateImage("Knob", trackObject->transform(), {1.f, 0.5f}, {size.y - 12.f, size.y - 12.f},
                               {-size.y * 0.5f, 0.f}, glm::vec4(1.f));
     knob->rectTransform()->SetPivot({0.5f, 0.5f});
     knob->sprite = Sprite::Shape(SpriteShape::Circle);
-    knob->shadowColor = kShadow;
+    knob->shadowColor = Look::kShadow;
     knob->shadowOffset = {0.f, -4.f};
     knob->shadowSoftness = 6.f;
     knob->raycastTarget = false;

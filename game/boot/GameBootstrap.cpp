@@ -13,6 +13,7 @@
 #include "engine/platform/WallClock.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/ServiceSettings.h"

@@ -15,6 +15,7 @@ class RectTransform;
 // points from the base to the knob. The WASD and arrow keys steer the same way while no finger
 // does. While GameManager.pauseControl is set the stick is hidden, gives no direction and lets
 // go of the press under way.
+// Built by JoystickPrefab (game/prefabs/JoystickPrefab.h).
 class Joystick : public Component {
 public:
     // The object the farmer looks for when the scene did not wire its stick.

@@ -8,14 +8,11 @@
 #include "engine/render/Animator.h"
 #include "engine/time/Time.h"
 #include "game/commerce/Joystick.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SoundId.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 std::string PlayerController::TriggerName(StatusPlayer status) {
     switch (status) {
@@ -44,13 +41,11 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeAnimPlayer, &PlayerController::ChangeStatus>(
-        this);
+    listeners_.Add<EventID::OnChangeAnimPlayer, &PlayerController::ChangeStatus>(this);
 }
 
 void PlayerController::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeAnimPlayer, &PlayerController::ChangeStatus>(
-        this);
+    listeners_.Clear();
 }
 
 void PlayerController::Start() {

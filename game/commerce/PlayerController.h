@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/StatusPlayer.h"
 
 namespace hm {
@@ -20,6 +21,7 @@ class Joystick;
 // faces the way it walks, blends idle and walk, dozes off after standing still, and takes up a
 // tool when a crop field posts OnChangeAnimPlayer. Working (sowing, harvesting, watering) halves
 // the speed.
+// Built by FarmerPrefab (game/prefabs/FarmerPrefab.h).
 class PlayerController : public Component {
 public:
     // The tag of the farmer's colliders, which farm objects react to.
@@ -64,6 +66,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     static bool IsWorking(StatusPlayer status);
     void ApplySpeed();
 };

@@ -13,6 +13,7 @@ namespace hm {
 // Holds the authored tables for the whole run and runs the boot sequence: count the start, set
 // the frame rate, cut product times to whole seconds, then show the boot screen for 2 s and go to
 // the farm.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class DataManager : public Component {
 public:
     static inline Ref<DataManager> instance;

@@ -17,6 +17,7 @@ namespace hm::Observer {
 // register or remove listeners while a post is running: listeners added during a post wait for the
 // next one, a listener removed during a post is not called by it any more, and every other
 // listener of that post runs exactly once. Posting never allocates.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class EventDispatcher : public Component {
 public:
     static constexpr const char* kObjectName = "Singleton - EventDispatcher";

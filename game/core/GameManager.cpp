@@ -1,12 +1,9 @@
 #include "game/core/GameManager.h"
 
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/SCR_Pool.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 void GameManager::Awake() {
     instance = this;
@@ -19,11 +16,11 @@ void GameManager::Start() {
 }
 
 void GameManager::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnLevelUp, &GameManager::OnLevelUp>(this);
+    listeners_.Add<EventID::OnLevelUp, &GameManager::OnLevelUp>(this);
 }
 
 void GameManager::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnLevelUp, &GameManager::OnLevelUp>(this);
+    listeners_.Clear();
 }
 
 }  // namespace hm

@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
 // The farm scene's shared references. Starts with every load of the farm scene.
+// Built by GameManagerPrefab (game/prefabs/GameManagerPrefab.h).
 class GameManager : public Component {
 public:
     static inline Ref<GameManager> instance;
@@ -28,6 +30,9 @@ public:
     void OnDisable() override;
 
     void OnLevelUp() {}
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

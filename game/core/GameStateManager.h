@@ -13,6 +13,7 @@ namespace hm {
 
 // The game's current screen and the notification of its changes. The state is process-wide and
 // static; the component is the boot scene's owner of it.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class GameStateManager : public Component {
 public:
     using StateDelegate = Delegate<void(GameState current, GameState last, Object* data)>;

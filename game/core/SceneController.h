@@ -8,6 +8,7 @@ namespace hm {
 
 // Loads the farm (build index 1) and the decoration room (2) additively over the boot scene as
 // the game state changes, behind the loading screen.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class SceneController : public Component {
 public:
     static constexpr int kFarmScene = 1;

@@ -15,6 +15,7 @@ class UIGemShop;
 // and announced on the bus in one place. Also records the moment the game goes to the background
 // or quits, from which offline progress is counted, and the moment the farm is left for the
 // decoration room: the farm is rebuilt on return and must count only the time it was away.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class UIController : public Component {
 public:
     static inline Ref<UIController> instance;

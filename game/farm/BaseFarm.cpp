@@ -1,12 +1,18 @@
 #include "game/farm/BaseFarm.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/MessageUIAction.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/farm/PositionKey.h"
@@ -23,6 +29,13 @@ KeyValueStore* StoreFor(const std::string& key) {
 }
 
 }  // namespace
+
+std::vector<BaseFarm::SavedKey> BaseFarm::SavedKeys() const {
+    const std::string at = KeyFollowPosition("");
+    return {{KeyFollowPosition("TimeCooldown"), ""},
+            {std::string(typeid(*this).name()) + "\n" + at,
+             "the status key at position " + nlohmann::json(at).dump()}};
+}
 
 std::string BaseFarm::KeyFollowPosition(std::string_view key) const {
     return PositionKey::Make(key, transform()->position());
@@ -105,9 +118,7 @@ bool BaseFarm::FinishEarlyWithGem(int price) {
 void BaseFarm::FinishEarlyWithAd() {
     AdManager* ads = AdManager::Instance.Get();
     if (!ads) return;
-    ads->ShowRewardedAd([self = Ref<BaseFarm>(this)] {
-        if (BaseFarm* farm = self.Get()) farm->FinishEarly();
-    });
+    ads->ShowRewardedAd(WhileAlive<&BaseFarm::FinishEarly>(this));
 }
 
 int BaseFarm::OfflineSeconds() {
@@ -122,6 +133,22 @@ std::optional<float> BaseFarm::RemainingAfterOffline(std::string_view key) const
     const double saved = GetValueFloatFollowPosition(key, 0.f);
     if (saved <= offline) return std::nullopt;
     return float(saved - offline);
+}
+
+void BaseFarm::OfferAction(AllActionPlayer kind, std::function<void()> action, bool alone, std::string icon,
+                           int count) {
+    MessageUIAction m;
+    m.isShow = true;
+    m.isShowOne = alone;
+    m.actionPlayer = kind;
+    m.action = std::move(action);
+    m.icon = std::move(icon);
+    m.count = count;
+    Observer::EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, std::move(m));
+}
+
+void BaseFarm::CloseActionPanel() {
+    Observer::EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, MessageUIAction{});
 }
 
 }  // namespace hm

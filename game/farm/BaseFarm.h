@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/time/Timer.h"
+#include "game/core/AllActionPlayer.h"
 
 namespace hm {
 
@@ -33,6 +35,17 @@ public:
 
     // The key of prefix at this object's current place.
     std::string KeyFollowPosition(std::string_view key) const;
+
+    // A key this object keeps its progress under. Two farm objects whose keys have the same text
+    // would share their progress, which the scene check reports; shown, when not empty, is how
+    // the report names a key whose text is not a saved key itself.
+    struct SavedKey {
+        std::string text;
+        std::string shown;
+    };
+    // Every key this object saves under. The default is a countdown under the shared
+    // "TimeCooldown" and a status of the object's own kind; a kind that saves otherwise says so.
+    virtual std::vector<SavedKey> SavedKeys() const;
 
     template <FollowPositionValue T>
     void SaveFollowPosition(std::string_view key, const T& _value) {
@@ -77,6 +90,15 @@ public:
     // For a countdown that was running when the game was left, with its seconds left saved under
     // key: the seconds still to go, or none when it ran out while the game was away.
     std::optional<float> RemainingAfterOffline(std::string_view key) const;
+
+protected:
+    // Shows one button of the action panel for this object: kind, what pressing it does (bind it
+    // with WhileAlive, so a press after the object is gone does nothing), whether the other
+    // buttons go first (alone), and the icon and count for the kinds that show them.
+    void OfferAction(AllActionPlayer kind, std::function<void()> action, bool alone, std::string icon = {},
+                     int count = 0);
+    // Clears and hides the action panel.
+    void CloseActionPanel();
 
 private:
     void SaveInt(std::string_view key, int32_t value);

@@ -5,12 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Tween.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
-#include "game/core/MessageUIAction.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/RadialFill.h"
@@ -54,6 +54,10 @@ const ItemProduct& FieldController::Product() const {
                   data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
     }
     return none;
+}
+
+std::vector<BaseFarm::SavedKey> FieldController::SavedKeys() const {
+    return {{KeyFollowPosition(kKeyStatus), ""}, {KeyFollowPosition(kKeyTime), ""}};
 }
 
 void FieldController::Start() {
@@ -124,7 +128,7 @@ void FieldController::OnTriggerExit(Collider& other) {
     SetFarmerReach(other, false);
     PostAnim(StatusPlayer::free);
     playerOnField = false;
-    ClosePanel();
+    CloseActionPanel();
     watering = false;
 }
 
@@ -166,7 +170,7 @@ void FieldController::CheckChangeStatusGrow() {
     // Saved at once, not only from the first tick: a game left within that second would
     // otherwise find no time left, or the last growth's, and ripen the crop for free.
     SaveFollowPosition(kKeyTime, time);
-    ClosePanel();
+    CloseActionPanel();
     gemReduce = GemPrice(time);
     if (!tutorial) {
         OfferWater();
@@ -241,58 +245,21 @@ void FieldController::TweenFill() {
         fill, [fill] { return fill->fillAmount; }, [fill](float v) { fill->fillAmount = v; }, to, 1.f);
 }
 
-void FieldController::PostAction(MessageUIAction message) {
-    EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, std::move(message));
-}
-
 void FieldController::OfferSeed() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = true;
-    m.actionPlayer = AllActionPlayer::Seed;
-    m.icon = Product().icon;
-    m.action = [self = Ref<FieldController>(this)] {
-        if (FieldController* field = self.Get()) field->PressSeed();
-    };
-    PostAction(std::move(m));
+    OfferAction(AllActionPlayer::Seed, WhileAlive<&FieldController::PressSeed>(this), true, Product().icon);
 }
 
 void FieldController::OfferHarvest() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = true;
-    m.actionPlayer = AllActionPlayer::Harvest;
-    m.action = [self = Ref<FieldController>(this)] {
-        if (FieldController* field = self.Get()) field->PressHarvest();
-    };
-    PostAction(std::move(m));
+    OfferAction(AllActionPlayer::Harvest, WhileAlive<&FieldController::PressHarvest>(this), true);
 }
 
 void FieldController::OfferWater() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = false;
-    m.actionPlayer = AllActionPlayer::Water;
-    m.count = gemReduce;
-    m.action = [self = Ref<FieldController>(this)] {
-        if (FieldController* field = self.Get()) field->UseGemWater();
-    };
-    PostAction(std::move(m));
+    OfferAction(AllActionPlayer::Water, WhileAlive<&FieldController::UseGemWater>(this), false, {},
+                gemReduce);
 }
 
 void FieldController::OfferAds() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = false;
-    m.actionPlayer = AllActionPlayer::HarvestAds;
-    m.action = [self = Ref<FieldController>(this)] {
-        if (FieldController* field = self.Get()) field->UseAdsHarvest();
-    };
-    PostAction(std::move(m));
-}
-
-void FieldController::ClosePanel() {
-    PostAction(MessageUIAction{});
+    OfferAction(AllActionPlayer::HarvestAds, WhileAlive<&FieldController::UseAdsHarvest>(this), false);
 }
 
 void FieldController::PostAnim(StatusPlayer status) {

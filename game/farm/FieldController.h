@@ -15,11 +15,11 @@ class GameObject;
 class ItemOnField;
 class RadialFill;
 struct ItemProduct;
-struct MessageUIAction;
 
 // A plot of crop cells growing one crop. The farmer walks into its zone and is offered Seed,
 // Harvest, or (while it grows, once the tutorial has shown the basics) gems for watering and an
 // advertisement to finish at once; then walks over the cells to work them.
+// Built by FieldPrefab::BuildField (game/prefabs/FieldPrefab.h).
 class FieldController : public BaseFarm {
 public:
     static constexpr const char* kKeyStatus = "statusField";
@@ -57,6 +57,8 @@ public:
     void CheckWaterAll();
     void LoadSaveGame();
 
+    std::vector<SavedKey> SavedKeys() const override;
+
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -69,12 +71,10 @@ private:
     void ShowTimer(bool show);
     void TweenFill();
 
-    void PostAction(MessageUIAction message);
     void OfferSeed();
     void OfferHarvest();
     void OfferWater();
     void OfferAds();
-    void ClosePanel();
     void PostAnim(StatusPlayer status);
 
     mutable bool productReported_ = false;

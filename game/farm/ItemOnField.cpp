@@ -47,6 +47,10 @@ std::optional<bool> ParseBool(std::string_view text) {
 
 }  // namespace
 
+std::vector<BaseFarm::SavedKey> ItemOnField::SavedKeys() const {
+    return {{KeyFollowPosition(kKeyPlant), ""}};
+}
+
 void ItemOnField::LoadSaveGame() {
     const std::string text = GetValueStringFollowPosition(kKeyPlant, isTut ? "True" : "False");
     const std::optional<bool> plant = ParseBool(text);

@@ -14,6 +14,7 @@ class GameObject;
 
 // One crop cell of a field. The farmer works it by walking over it: sowing plants it, watering
 // waters it, harvesting takes its crop to storage.
+// Built by FieldPrefab, as a field's cell or on its own (game/prefabs/FieldPrefab.h).
 class ItemOnField : public BaseFarm {
 public:
     static constexpr const char* kKeyPlant = "StatusItemOnField";
@@ -27,6 +28,7 @@ public:
 
     // Reads the saved plant ("True" / "False", any case).
     void LoadSaveGame();
+    std::vector<SavedKey> SavedKeys() const override;
     // Shows what the field's state says of this cell; a free field clears the plant.
     void StatusItemOnField(StatusField statusField);
 

@@ -14,6 +14,7 @@ class Mesh;
 // facing -Z: the timer that stands over a growing field. It turns to face the main camera, so a
 // field placed at any angle shows it the same way. The prefab draws mesh with a MeshRenderer;
 // headless runs keep only the numbers.
+// Built by FieldPrefab, as a field's growth timer (game/prefabs/FieldPrefab.h).
 class RadialFill : public Component {
 public:
     RadialFill();

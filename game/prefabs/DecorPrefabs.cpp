@@ -1,12 +1,10 @@
 #include "game/prefabs/DecorPrefabs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -25,6 +22,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/data/ColorText.h"
+#include "game/prefabs/PlacementValues.h"
 
 namespace hm {
 
@@ -35,11 +34,6 @@ using nlohmann::json;
 constexpr float kMaxSize = 1000.f;
 // The side of one mesh of the woods, in metres.
 constexpr float kWoodsChunk = 14.f;
-
-glm::vec4 Rgb(std::uint32_t rgb) {
-    return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f,
-            1.f};
-}
 
 // A small deterministic generator, so the same placement always scatters its stones and
 // flowers the same way.
@@ -59,90 +53,6 @@ std::uint32_t SeedOf(const std::string& text) {
     std::uint32_t h = 2166136261u;
     for (unsigned char ch : text) h = (h ^ ch) * 16777619u;
     return h;
-}
-
-// A placement's values; one that is there but unusable is logged with the object's name and the
-// key, and the default is used, so a slip in the scenery never stops a scene from loading.
-class Values {
-public:
-    explicit Values(const Template& placement, const char* fallbackName) : values_(placement.values()) {
-        name = values_.is_object() && values_.contains("name") && values_["name"].is_string()
-                   ? values_["name"].get<std::string>()
-                   : fallbackName;
-    }
-
-    std::string name;
-
-    float Number(const char* key, float fallback, float lo, float hi) const {
-        const json* v = Find(key);
-        if (!v) return fallback;
-        if (v->is_number() && v->get<double>() >= lo && v->get<double>() <= hi) return v->get<float>();
-        Warn(key, *v, "a number from " + Text(lo) + " to " + Text(hi), Text(fallback));
-        return fallback;
-    }
-    std::string String(const char* key, const std::string& fallback) const {
-        const json* v = Find(key);
-        if (!v) return fallback;
-        if (v->is_string()) return v->get<std::string>();
-        Warn(key, *v, "a text", "\"" + fallback + "\"");
-        return fallback;
-    }
-    std::uint32_t Color(const char* key, std::uint32_t fallback) const {
-        const json* v = Find(key);
-        if (!v) return fallback;
-        if (std::optional<std::uint32_t> c = ParseColor(*v)) return *c;
-        Warn(key, *v, "a colour \"#RRGGBB\"", "its default");
-        return fallback;
-    }
-    std::vector<std::uint32_t> Colors(const char* key, std::vector<std::uint32_t> fallback) const {
-        const json* v = Find(key);
-        if (!v) return fallback;
-        std::vector<std::uint32_t> out;
-        if (v->is_array())
-            for (const json& entry : *v)
-                if (std::optional<std::uint32_t> c = ParseColor(entry)) out.push_back(*c);
-        if (!out.empty() && out.size() == v->size()) return out;
-        Warn(key, *v, "a list of colours \"#RRGGBB\"", "its default");
-        return fallback;
-    }
-    glm::vec2 Vec2(const json& v, const char* key, glm::vec2 fallback) const {
-        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-            return {v[0].get<float>(), v[1].get<float>()};
-        Warn(key, v, "[x, z]", "[" + Text(fallback.x) + ", " + Text(fallback.y) + "]");
-        return fallback;
-    }
-    const json* Find(const char* key) const {
-        if (!values_.is_object()) return nullptr;
-        auto it = values_.find(key);
-        return it == values_.end() ? nullptr : &*it;
-    }
-    void Warn(const char* key, const json& v, const std::string& expected,
-              const std::string& fallback) const {
-        Log::Warn("'", name, "': \"", key, "\" is ", v.dump(), ", not ", expected, "; using ", fallback);
-    }
-
-private:
-    static std::string Text(float v) {
-        std::string s = std::to_string(v);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-        return s;
-    }
-    static std::optional<std::uint32_t> ParseColor(const json& v) {
-        if (!v.is_string()) return std::nullopt;
-        const std::string text = v.get<std::string>();
-        if (text.size() != 7 || text[0] != '#' || !std::all_of(text.begin() + 1, text.end(), [](char ch) {
-                return std::isxdigit((unsigned char)ch);
-            }))
-            return std::nullopt;
-        return std::uint32_t(std::stoul(text.substr(1), nullptr, 16));
-    }
-
-    const json& values_;
-};
-
-GameObject* Root(const Values& values, Transform* parent) {
-    return GameObject::Create(values.name, parent);
 }
 
 void Draw(GameObject* go, const MeshBuilder& b, bool castShadows = true) {
@@ -205,16 +115,16 @@ void AddTree(MeshBuilder& b, const glm::vec3& at, float yaw, float height, bool 
 }  // namespace
 
 GameObject* DecorPrefabs::BuildGround(const Template& placement, Transform* parent) {
-    const Values values(placement, "Ground");
-    glm::vec2 size(60.f);
-    if (const json* v = values.Find("size")) size = values.Vec2(*v, "size", size);
-    size = glm::clamp(size, glm::vec2(1.f), glm::vec2(kMaxSize));
+    const std::string name = PlacementValues::NameOf(placement.values(), "Ground");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const glm::vec2 size =
+        glm::clamp(values.Vec2("size", glm::vec2(60.f)), glm::vec2(1.f), glm::vec2(kMaxSize));
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder grass;
     grass.SetColor(Rgb(kGrass)).Plane(size);
     // Darker tufts break up the plain green.
-    Scatter scatter(SeedOf(values.name));
+    Scatter scatter(SeedOf(name));
     grass.SetColor(Rgb(kGrassDark));
     const int tufts = int(size.x * size.y / 40.f);
     for (int i = 0; i < tufts; ++i) {
@@ -254,20 +164,20 @@ GameObject* DecorPrefabs::BuildGround(const Template& placement, Transform* pare
         }
     }
 
-    glm::vec2 walkable = size;
-    if (const json* v = values.Find("walkable")) walkable = glm::min(values.Vec2(*v, "walkable", size), size);
+    const glm::vec2 walkable = glm::min(values.Vec2("walkable", size), size);
     auto* surface = go->AddComponent<NavMeshSurface>();
     surface->groundSize = walkable;
     return go;
 }
 
 GameObject* DecorPrefabs::BuildFence(const Template& placement, Transform* parent) {
-    const Values values(placement, "Fence");
-    const float length = values.Number("length", 4.f, 0.5f, kMaxSize);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Fence");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float length = values.Float("length", 4.f, 0.5f, kMaxSize);
     constexpr float kPostGap = 1.3f;
     constexpr float kHeight = 0.9f;
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
     const int posts = std::max(2, int(std::ceil(length / kPostGap)) + 1);
     b.SetColor(Rgb(kWoodDark));
@@ -284,14 +194,15 @@ GameObject* DecorPrefabs::BuildFence(const Template& placement, Transform* paren
 }
 
 GameObject* DecorPrefabs::BuildTree(const Template& placement, Transform* parent) {
-    const Values values(placement, "Tree");
+    const std::string name = PlacementValues::NameOf(placement.values(), "Tree");
+    const PlacementValues values(placement.values(), "'" + name + "'");
     const std::string style = values.String("style", "round");
-    const float height = values.Number("height", 3.2f, 1.f, 20.f);
+    const float height = values.Float("height", 3.2f, 1.f, 20.f);
     const bool pine = style == "pine";
     if (!pine && style != "round") values.Warn("style", json(style), "\"round\" or \"pine\"", "\"round\"");
     const std::uint32_t crown = values.Color("color", pine ? kPine : kLeaf);
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
     AddTree(b, glm::vec3(0.f), 0.f, height, pine, crown);
     Draw(go, b);
@@ -301,20 +212,19 @@ GameObject* DecorPrefabs::BuildTree(const Template& placement, Transform* parent
 }
 
 GameObject* DecorPrefabs::BuildWoods(const Template& placement, Transform* parent) {
-    const Values values(placement, "Woods");
-    glm::vec2 inner(60.f);
-    if (const json* v = values.Find("inner")) inner = values.Vec2(*v, "inner", inner);
-    const float depth = values.Number("depth", 16.f, 1.f, kMaxSize);
-    const float spacing = values.Number("spacing", 4.5f, 1.f, 100.f);
-    glm::vec2 gap(0.f);
-    if (const json* v = values.Find("gap")) gap = values.Vec2(*v, "gap", gap);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Woods");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const glm::vec2 inner = values.Vec2("inner", glm::vec2(60.f));
+    const float depth = values.Float("depth", 16.f, 1.f, kMaxSize);
+    const float spacing = values.Float("spacing", 4.5f, 1.f, 100.f);
+    const glm::vec2 gap = values.Vec2("gap", glm::vec2(0.f));
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     // The belt is cut into square chunks, each one mesh of a few dozen trees: few draws, and
     // the renderer leaves out the chunks outside a view (most of the belt is behind the camera
     // or outside the sun's shadow map).
     std::map<std::pair<int, int>, MeshBuilder> chunks;
-    Scatter scatter(SeedOf(values.name));
+    Scatter scatter(SeedOf(name));
     const glm::vec2 half = inner * 0.5f;
     const glm::vec2 outer = half + glm::vec2(depth);
     for (float z = -outer.y; z <= outer.y; z += spacing) {
@@ -337,11 +247,12 @@ GameObject* DecorPrefabs::BuildWoods(const Template& placement, Transform* paren
 }
 
 GameObject* DecorPrefabs::BuildBush(const Template& placement, Transform* parent) {
-    const Values values(placement, "Bush");
-    const float size = values.Number("size", 1.f, 0.2f, 10.f);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Bush");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float size = values.Float("size", 1.f, 0.2f, 10.f);
     const std::uint32_t color = values.Color("color", 0x6CBF4A);
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
     b.SetColor(Rgb(color));
     b.SetTransform({0.f, size * 0.4f, 0.f}).Sphere(size * 0.5f, 7, 5, true);
@@ -353,10 +264,11 @@ GameObject* DecorPrefabs::BuildBush(const Template& placement, Transform* parent
 }
 
 GameObject* DecorPrefabs::BuildRock(const Template& placement, Transform* parent) {
-    const Values values(placement, "Rock");
-    const float size = values.Number("size", 1.f, 0.1f, 20.f);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Rock");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float size = values.Float("size", 1.f, 0.1f, 20.f);
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
     b.SetColor(Rgb(kStone)).SetTransform({0.f, size * 0.25f, 0.f}, {0.f, 25.f, 8.f}, {1.f, 0.6f, 0.8f});
     b.Sphere(size * 0.5f, 6, 4, true);
@@ -369,14 +281,15 @@ GameObject* DecorPrefabs::BuildRock(const Template& placement, Transform* parent
 }
 
 GameObject* DecorPrefabs::BuildFlowers(const Template& placement, Transform* parent) {
-    const Values values(placement, "Flowers");
-    const float size = values.Number("size", 1.6f, 0.2f, 20.f);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Flowers");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float size = values.Float("size", 1.6f, 0.2f, 20.f);
     const std::vector<std::uint32_t> colors =
         values.Colors("colors", {0xF26D7D, 0xFFD95A, 0xFFFFFF, 0xB38BE8});
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
-    Scatter scatter(SeedOf(values.name));
+    Scatter scatter(SeedOf(name));
     const int count = std::max(3, int(size * size * 5.f));
     for (int i = 0; i < count; ++i) {
         const glm::vec3 at(scatter.Next(-0.5f, 0.5f) * size, 0.f, scatter.Next(-0.5f, 0.5f) * size);
@@ -393,14 +306,15 @@ GameObject* DecorPrefabs::BuildFlowers(const Template& placement, Transform* par
 }
 
 GameObject* DecorPrefabs::BuildPond(const Template& placement, Transform* parent) {
-    const Values values(placement, "Pond");
-    const float radius = values.Number("radius", 2.5f, 0.5f, 50.f);
+    const std::string name = PlacementValues::NameOf(placement.values(), "Pond");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float radius = values.Float("radius", 2.5f, 0.5f, 50.f);
 
-    GameObject* go = Root(values, parent);
+    GameObject* go = GameObject::Create(name, parent);
     MeshBuilder b;
     b.SetColor(Rgb(0x6FA33F)).SetTransform({0.f, 0.01f, 0.f}).Cylinder(radius * 1.08f, 0.02f, 16, true);
     b.SetColor(Rgb(kWater)).SetTransform({0.f, 0.04f, 0.f}).Cylinder(radius, 0.03f, 16, true);
-    Scatter scatter(SeedOf(values.name));
+    Scatter scatter(SeedOf(name));
     const int stones = std::max(8, int(radius * 6.f));
     for (int i = 0; i < stones; ++i) {
         const float a = glm::two_pi<float>() * (float(i) + scatter.Next(-0.2f, 0.2f)) / float(stones);
@@ -421,19 +335,7 @@ GameObject* DecorPrefabs::BuildPond(const Template& placement, Transform* parent
 }
 
 GameObject* DecorPrefabs::BuildMarker(const Template& placement, Transform* parent) {
-    return Root(Values(placement, "Marker"), parent);
-}
-
-void RegisterDecorPrefabs() {
-    PrefabRegistry::Register("Ground", &DecorPrefabs::BuildGround);
-    PrefabRegistry::Register("Fence", &DecorPrefabs::BuildFence);
-    PrefabRegistry::Register("Tree", &DecorPrefabs::BuildTree);
-    PrefabRegistry::Register("Woods", &DecorPrefabs::BuildWoods);
-    PrefabRegistry::Register("Bush", &DecorPrefabs::BuildBush);
-    PrefabRegistry::Register("Rock", &DecorPrefabs::BuildRock);
-    PrefabRegistry::Register("Flowers", &DecorPrefabs::BuildFlowers);
-    PrefabRegistry::Register("Pond", &DecorPrefabs::BuildPond);
-    PrefabRegistry::Register("Marker", &DecorPrefabs::BuildMarker);
+    return GameObject::Create(PlacementValues::NameOf(placement.values(), "Marker"), parent);
 }
 
 }  // namespace hm

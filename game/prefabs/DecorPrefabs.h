@@ -36,7 +36,4 @@ public:
     static GameObject* BuildMarker(const Template& placement, Transform* parent);
 };
 
-// Registers the prefabs above by their names.
-void RegisterDecorPrefabs();
-
 }  // namespace hm

@@ -346,10 +346,4 @@ GameObject* FarmerPrefab::Build(const Template& placement, Transform* parent) {
     return root;
 }
 
-void RegisterFarmerPrefabs() {
-    PrefabRegistry::Register(FarmerPrefab::kName, &FarmerPrefab::Build);
-    PrefabRegistry::Register(JoystickPrefab::kName, &JoystickPrefab::Build);
-    PrefabRegistry::Register(FarmCameraPrefab::kName, &FarmCameraPrefab::Build);
-}
-
 }  // namespace hm

@@ -23,8 +23,4 @@ public:
     static GameObject* Build(const Template& placement, Transform* parent);
 };
 
-// Registers "Farmer", "Joystick" and "FarmCamera" with the PrefabRegistry; the game's bootstrap
-// calls it.
-void RegisterFarmerPrefabs();
-
 }  // namespace hm

@@ -1,7 +1,5 @@
 #include "game/prefabs/FieldPrefab.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -9,7 +7,6 @@
 #include <string>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,90 +17,21 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/DataManager.h"
+#include "game/core/data/ColorText.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/RadialFill.h"
+#include "game/prefabs/PlacementValues.h"
 
 namespace hm {
 
 namespace {
-
-using nlohmann::json;
 
 constexpr int kMaxSide = 12;
 constexpr float kCellSize = 1.2f;
 constexpr float kBorder = 0.18f;
 constexpr float kZoneMargin = 0.6f;
 constexpr std::uint32_t kDefaultCrop = 0xE8C15A;
-
-glm::vec4 Rgb(std::uint32_t rgb, float alpha = 1.f) {
-    return {float((rgb >> 16) & 0xFF) / 255.f, float((rgb >> 8) & 0xFF) / 255.f, float(rgb & 0xFF) / 255.f,
-            alpha};
-}
-
-// A placement's values, read with a message naming the object and the value for each one that
-// is there but unusable, which then takes its default.
-class Values {
-public:
-    Values(const json& values, std::string who) : values_(values), who_(std::move(who)) {}
-
-    bool Has(const char* key) const { return values_.is_object() && values_.contains(key); }
-
-    int Int(const char* key, int fallback, int lo, int hi) const {
-        if (!Has(key)) return fallback;
-        const json& v = values_.at(key);
-        if (v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi) return v.get<int>();
-        Warn(key, v, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
-             std::to_string(fallback));
-        return fallback;
-    }
-    bool Bool(const char* key, bool fallback) const {
-        if (!Has(key)) return fallback;
-        const json& v = values_.at(key);
-        if (v.is_boolean()) return v.get<bool>();
-        Warn(key, v, "true or false", fallback ? "true" : "false");
-        return fallback;
-    }
-    std::string String(const char* key, const std::string& fallback) const {
-        if (!Has(key)) return fallback;
-        const json& v = values_.at(key);
-        if (v.is_string()) return v.get<std::string>();
-        Warn(key, v, "a text", "\"" + fallback + "\"");
-        return fallback;
-    }
-    std::uint32_t Color(const char* key, std::uint32_t fallback) const {
-        if (!Has(key)) return fallback;
-        const json& v = values_.at(key);
-        if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xFFFFFF) return v.get<std::uint32_t>();
-        if (v.is_string()) {
-            const std::string text = v.get<std::string>();
-            if (text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), [](char ch) {
-                    return std::isxdigit(static_cast<unsigned char>(ch));
-                }))
-                return std::uint32_t(std::stoul(text.substr(1), nullptr, 16));
-        }
-        Warn(key, v, "a colour \"#RRGGBB\"", "its default");
-        return fallback;
-    }
-    glm::vec3 Vec3(const char* key) const {
-        if (!Has(key)) return glm::vec3(0.f);
-        const json& v = values_.at(key);
-        if (v.is_array() && v.size() == 3 &&
-            std::all_of(v.begin(), v.end(), [](const json& c) { return c.is_number(); }))
-            return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        Warn(key, v, "[x, y, z]", "the origin");
-        return glm::vec3(0.f);
-    }
-
-private:
-    void Warn(const char* key, const json& v, const std::string& expected,
-              const std::string& fallback) const {
-        Log::Warn(who_, ": \"", key, "\" is ", v.dump(), ", not ", expected, "; using ", fallback);
-    }
-
-    const json& values_;
-    std::string who_;
-};
 
 struct CropLook {
     std::string mesh = "sphere";
@@ -231,11 +159,8 @@ GameObject* MakeTimer(Transform* parent, float height) {
 }  // namespace
 
 GameObject* FieldPrefab::BuildField(const Template& placement, Transform* parent) {
-    const json& raw = placement.values();
-    const std::string name = raw.is_object() && raw.contains("name") && raw["name"].is_string()
-                                 ? raw["name"].get<std::string>()
-                                 : kField;
-    const Values values(raw, "field '" + name + "'");
+    const std::string name = PlacementValues::NameOf(placement.values(), kField);
+    const PlacementValues values(placement.values(), "field '" + name + "'");
     const int idProduct = values.Int("idProduct", 0, 0, 1 << 20);
     const int columns = values.Int("columns", 3, 1, kMaxSide);
     const int rows = values.Int("rows", 2, 1, kMaxSide);
@@ -247,7 +172,7 @@ GameObject* FieldPrefab::BuildField(const Template& placement, Transform* parent
                   "\", not free, growing or havest; using free");
 
     GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(values.Vec3("position"));
+    go->transform()->SetLocalPosition(values.Vec3("position", glm::vec3(0.f)));
     const float w = float(columns) * kCellPitch;
     const float d = float(rows) * kCellPitch;
     auto* zone = go->AddComponent<BoxCollider>();
@@ -280,21 +205,14 @@ GameObject* FieldPrefab::BuildField(const Template& placement, Transform* parent
 }
 
 GameObject* FieldPrefab::BuildCell(const Template& placement, Transform* parent) {
-    const json& raw = placement.values();
-    const std::string name = raw.is_object() && raw.contains("name") && raw["name"].is_string()
-                                 ? raw["name"].get<std::string>()
-                                 : kCell;
-    const Values values(raw, "cell '" + name + "'");
+    const std::string name = PlacementValues::NameOf(placement.values(), kCell);
+    const PlacementValues values(placement.values(), "cell '" + name + "'");
     CropLook look;
     look.mesh = values.String("mesh", look.mesh);
     look.color = values.Color("color", look.color);
     const CellParts parts{SproutMesh(), CropMesh(look), Material::Create(glm::vec4(1.f))};
-    return MakeCell(name, parent, values.Vec3("position"), values.Bool("isTut", false), parts);
-}
-
-void RegisterFieldPrefabs() {
-    PrefabRegistry::Register(FieldPrefab::kField, &FieldPrefab::BuildField);
-    PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
+    return MakeCell(name, parent, values.Vec3("position", glm::vec3(0.f)), values.Bool("isTut", false),
+                    parts);
 }
 
 }  // namespace hm

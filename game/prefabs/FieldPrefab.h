@@ -30,7 +30,4 @@ public:
     static GameObject* BuildCell(const Template& placement, Transform* parent);
 };
 
-// Registers "Field" and "ItemOnField" with the PrefabRegistry; the game's bootstrap calls it.
-void RegisterFieldPrefabs();
-
 }  // namespace hm

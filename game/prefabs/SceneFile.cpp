@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,17 +13,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
-#include "game/core/data/GameData.h"
-#include "game/core/data/GameDataLoader.h"
 #include "game/core/data/TableFile.h"
-#include "game/farm/BaseFarm.h"
-#include "game/farm/FieldController.h"
-#include "game/farm/ItemOnField.h"
-#include "game/prefabs/DecorPrefabs.h"
-#include "game/prefabs/FarmerPrefab.h"
-#include "game/prefabs/FieldPrefab.h"
-#include "game/prefabs/ui/HudPrefab.h"
-#include "game/prefabs/ui/UiPrefabs.h"
+
+// Reading a scene file and building what it places; SceneFileCheck.cpp checks what the farm
+// needs of it.
 
 namespace hm {
 
@@ -33,22 +24,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kFieldPrefab = "Field";
-constexpr const char* kFarmerPrefab = "Farmer";
-// The unlock items the mission chain counts by name.
-constexpr const char* kNamedByMissions[] = {"HenHouse", "Machine_Bakery"};
-
 const std::set<std::string> kPlacementFields = {"prefab", "name", "position", "rotation", "scale", "values"};
 // The game manager's single references, and its lists by mission.
 const char* const kManagerRefs[] = {"player", "objArrow", "objUnlockLevel4"};
-constexpr const char* kMissionTargets = "targetMissionLookat";
-constexpr const char* kMarkerTargets = "targetArrowLookat";
-
-std::string Where(size_t index, const std::string& name) {
-    std::string where = "placement " + std::to_string(index);
-    if (!name.empty()) where += " (" + json(name).dump() + ")";
-    return where;
-}
 
 std::optional<glm::vec3> Vec3(const json& v) {
     if (!v.is_array() || v.size() != 3) return std::nullopt;
@@ -60,36 +38,13 @@ std::optional<glm::vec3> Vec3(const json& v) {
     return out;
 }
 
-GameObject* BuildGameManager(const Template& placement, Transform* parent) {
-    const json& v = placement.values();
-    const std::string name =
-        v.contains("name") && v["name"].is_string() ? v["name"].get<std::string>() : SceneFile::kGameManager;
-    GameObject* go = GameObject::Create(name, parent);
-    go->AddComponent<GameManager>();
-    return go;
-}
-
-// "FieldA/Cells/Cell3": the object's path from its placement's root.
-std::string PathOf(const GameObject* go) {
-    std::string path = go->name;
-    for (const GameObject* p = go->parentObject(); p; p = p->parentObject()) path = p->name + "/" + path;
-    return path;
-}
-
-// The keys a farm object keeps its state under. A kind this list does not know is taken to keep a
-// countdown under the shared "TimeCooldown" and a status of its own kind.
-std::vector<std::pair<std::string, std::string>> SavedKeys(const BaseFarm& farm) {
-    if (dynamic_cast<const FieldController*>(&farm))
-        return {{farm.KeyFollowPosition(FieldController::kKeyStatus), ""},
-                {farm.KeyFollowPosition(FieldController::kKeyTime), ""}};
-    if (dynamic_cast<const ItemOnField*>(&farm))
-        return {{farm.KeyFollowPosition(ItemOnField::kKeyPlant), ""}};
-    const std::string at = farm.KeyFollowPosition("");
-    return {{farm.KeyFollowPosition("TimeCooldown"), ""},
-            {std::string(typeid(farm).name()) + "\n" + at, "the status key at position " + json(at).dump()}};
-}
-
 }  // namespace
+
+std::string SceneFile::Where(size_t index, const std::string& name) {
+    std::string where = "placement " + std::to_string(index);
+    if (!name.empty()) where += " (" + json(name).dump() + ")";
+    return where;
+}
 
 int SceneFile::Find(const std::string& name) const {
     for (size_t i = 0; i < placements.size(); ++i)
@@ -249,72 +204,6 @@ SceneFile SceneFile::Parse(const json& root, std::string file, std::vector<std::
     return scene;
 }
 
-void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& errors) const {
-    auto fail = [&](const std::string& message) { errors.push_back(file + ": " + message); };
-    const size_t missions = tables ? tables->dataMission.listMission.size() : size_t(kMissionCount);
-
-    std::vector<size_t> managers, tutorials;
-    for (size_t i = 0; i < placements.size(); ++i) {
-        const ScenePlacement& p = placements[i];
-        if (p.prefab == kGameManager) managers.push_back(i);
-        if (p.prefab == kFieldPrefab && p.values.contains("isTut") && p.values["isTut"] == true)
-            tutorials.push_back(i);
-    }
-
-    if (managers.size() != 1) {
-        fail(managers.empty()
-                 ? "no placement builds the GameManager, which the farm's objects look up"
-                 : "placements " + std::to_string(managers[0]) + " and " + std::to_string(managers[1]) +
-                       " both build a GameManager; the farm has one");
-    } else {
-        const ScenePlacement& m = placements[managers[0]];
-        const std::string where = Where(managers[0], m.name) + ": ";
-        const json& v = m.values;
-        const int player = v.contains("player") && v["player"].is_string() ? Find(v["player"]) : -1;
-        if (!v.contains("player"))
-            fail(where + "field \"player\": missing; the farmer is needed for the missions' guidance");
-        else if (player >= 0 && placements[size_t(player)].prefab != kFarmerPrefab)
-            fail(where + "field \"player\": " + v["player"].dump() + " is not built by the " + kFarmerPrefab +
-                 " prefab");
-        const size_t targets =
-            v.contains(kMissionTargets) && v[kMissionTargets].is_array() ? v[kMissionTargets].size() : 0;
-        if (targets != missions)
-            fail(where + "field \"" + kMissionTargets + "\": needs one target per mission, " +
-                 std::to_string(missions) + " (has " + std::to_string(targets) + ")");
-        if (v.contains(kMarkerTargets) && v[kMarkerTargets].is_array() &&
-            v[kMarkerTargets].size() != missions)
-            fail(where + "field \"" + kMarkerTargets + "\": needs one entry (a name or null) per mission, " +
-                 std::to_string(missions) + " (has " + std::to_string(v[kMarkerTargets].size()) + ")");
-    }
-
-    if (tutorials.size() != 1) {
-        fail(tutorials.empty()
-                 ? "no Field placement has \"isTut\": true; the first missions are played on it"
-                 : "placements " + std::to_string(tutorials[0]) + " and " + std::to_string(tutorials[1]) +
-                       " are both the tutorial field (\"isTut\": true)");
-    } else if (tables && !tables->dataMission.listMission.empty()) {
-        const ScenePlacement& t = placements[tutorials[0]];
-        const int crop = tables->dataMission.listMission[0].idProduct;
-        const json& id = t.values.contains("idProduct") ? t.values["idProduct"] : json(0);
-        if (crop >= 0 && id != crop)
-            fail(Where(tutorials[0], t.name) + ": field \"values\": the tutorial field grows " + id.dump() +
-                 ", but the first mission is about product " + std::to_string(crop));
-    }
-
-    for (const char* name : kNamedByMissions)
-        if (Find(name) < 0)
-            fail("no placement is called \"" + std::string(name) + "\", which the missions count");
-    if (tables) {
-        std::set<std::string> reported;
-        for (size_t level = 0; level < tables->dataLevelUp.size(); ++level) {
-            const std::string& view = tables->dataLevelUp[level].targetCameraView;
-            if (view.empty() || Find(view) >= 0 || !reported.insert(view).second) continue;
-            fail("no placement is called " + json(view).dump() + ", which the camera shows after level " +
-                 std::to_string(level) + " (data/levels.json)");
-        }
-    }
-}
-
 std::vector<GameObject*> SceneFile::Instantiate(Transform* parent) const {
     World& world = World::Current();
     // One scope for the whole file: no object wakes before every placement exists.
@@ -370,41 +259,6 @@ void SceneFile::Wire(const ScenePlacement& placement, GameObject* built,
     }
 }
 
-void SceneFile::CheckBuilt(const std::vector<GameObject*>& built, const GameData* tables,
-                           std::vector<std::string>& errors) const {
-    struct Holder {
-        size_t placement;
-        std::string path;
-    };
-    std::map<std::string, Holder> holders;
-    for (size_t i = 0; i < built.size() && i < placements.size(); ++i) {
-        if (!built[i]) continue;
-        for (const BaseFarm* farm : built[i]->GetComponentsInChildren<BaseFarm>(true)) {
-            const std::string path = PathOf(farm->gameObject());
-            for (const auto& [key, shown] : SavedKeys(*farm)) {
-                const auto [it, fresh] = holders.emplace(key, Holder{i, path});
-                if (fresh) continue;
-                const Holder& first = it->second;
-                errors.push_back(file + ": " + Where(i, placements[i].name) + ": " + json(path).dump() +
-                                 " would keep its progress under " +
-                                 (shown.empty() ? json(key).dump() : shown) + ", as " +
-                                 json(first.path).dump() + " of " +
-                                 Where(first.placement, placements[first.placement].name) +
-                                 " does; farm objects need places whose x and z texts differ");
-            }
-        }
-        const FieldController* field = built[i]->GetComponent<FieldController>();
-        if (!field || !field->isTut || !tables) continue;
-        // Sowing and harvesting count cells; the tutorial field alone must carry the count.
-        const std::vector<Mission>& missions = tables->dataMission.listMission;
-        for (size_t m = 0; m < 2 && m < missions.size(); ++m)
-            if (field->ListItemOnField.size() < size_t(missions[m].CountNeed))
-                errors.push_back(file + ": " + Where(i, placements[i].name) + ": the tutorial field has " +
-                                 std::to_string(field->ListItemOnField.size()) + " cells, but mission " +
-                                 std::to_string(m) + " counts " + std::to_string(missions[m].CountNeed));
-    }
-}
-
 std::shared_ptr<const SceneFile> SceneFile::LoadForPlay(const std::string& contentDir,
                                                         const std::string& name, const GameData* tables,
                                                         std::vector<std::string>& errors) {
@@ -418,66 +272,6 @@ void SceneFile::Build(const GameData* tables) const {
     std::vector<std::string> errors;
     CheckBuilt(Instantiate(), tables, errors);
     for (const std::string& e : errors) Log::Error(e);
-}
-
-void RegisterScenePrefabs() {
-    RegisterDecorPrefabs();
-    RegisterFieldPrefabs();
-    RegisterFarmerPrefabs();
-    RegisterUiPrefabs();
-    RegisterProgressionPrefabs();
-    PrefabRegistry::Register(SceneFile::kGameManager, &BuildGameManager);
-}
-
-int CheckScenes(const std::string& contentDir, std::ostream& out) {
-    RegisterScenePrefabs();
-    const GameDataLoad load = LoadGameData(contentDir);
-    const GameData* tables = load.ok() ? &load.data : nullptr;
-    std::vector<std::string> errors;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(contentDir) / "scenes", ec))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    // The farm is needed, so its absence is reported like any unreadable file.
-    if (std::find(names.begin(), names.end(), "farm") == names.end()) names.insert(names.begin(), "farm");
-
-    std::unique_ptr<World> own = World::HasCurrent() ? nullptr : std::make_unique<World>();
-    size_t placements = 0;
-    for (const std::string& name : names) {
-        const SceneFile scene = SceneFile::Load(contentDir, name, errors);
-        if (name == "farm") scene.CheckFarm(tables, errors);
-        placements += scene.placements.size();
-
-        // Built inside an open scope and destroyed before it closes, so nothing wakes.
-        World& world = World::Current();
-        world.BeginBuild();
-        size_t current = 0;
-        const Log::Sink previous = Log::SetSink([&](LogLevel level, const std::string& message) {
-            if (level != LogLevel::Info)
-                errors.push_back(scene.file + ": " + Where(current, scene.placements[current].name) + ": " +
-                                 message);
-        });
-        std::vector<GameObject*> built;
-        for (current = 0; current < scene.placements.size(); ++current)
-            built.push_back(scene.InstantiatePlacement(current));
-        Log::SetSink(previous);
-        scene.CheckBuilt(built, tables, errors);
-        for (GameObject* go : built)
-            if (go) DestroyImmediate(go);
-        world.EndBuild();
-    }
-
-    if (!errors.empty()) {
-        for (const std::string& e : errors) out << e << '\n';
-        out << errors.size() << (errors.size() == 1 ? " problem" : " problems") << " in the scenes of "
-            << contentDir << '\n';
-        return 1;
-    }
-    out << "scenes OK: " << names.size() << (names.size() == 1 ? " scene" : " scenes") << " with "
-        << placements << " placements\n";
-    return 0;
 }
 
 }  // namespace hm

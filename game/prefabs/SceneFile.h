@@ -8,6 +8,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/prefabs/GameManagerPrefab.h"
+
 namespace hm {
 
 class GameObject;
@@ -38,8 +40,11 @@ struct ScenePlacement {
 //   mission).
 class SceneFile {
 public:
-    static constexpr const char* kGameManager = "GameManager";
+    static constexpr const char* kGameManager = GameManagerPrefab::kName;
     static constexpr int kMissionCount = 9;
+    // The game manager's lists of placement names, one per mission.
+    static constexpr const char* kMissionTargets = "targetMissionLookat";
+    static constexpr const char* kMarkerTargets = "targetArrowLookat";
 
     std::string file;  // "scenes/farm.json", as messages name it
     std::vector<ScenePlacement> placements;
@@ -71,9 +76,9 @@ public:
     GameObject* InstantiatePlacement(size_t index, Transform* parent = nullptr) const;
 
     // Checks what Instantiate built. Farm objects keep their saved state under keys made from
-    // where they stand, so two of them (cells of fields included) whose keys would be the same
-    // text would share their progress: one problem per shared key. And the tutorial field needs
-    // a cell for every step of the sowing and harvesting missions (when tables are given).
+    // where they stand (BaseFarm::SavedKeys), so two of them (cells of fields included) whose keys
+    // would be the same text would share their progress: one problem per shared key. And the tutorial field
+    // needs a cell for every step of the sowing and harvesting missions (when tables are given).
     void CheckBuilt(const std::vector<GameObject*>& built, const GameData* tables,
                     std::vector<std::string>& errors) const;
 
@@ -83,13 +88,12 @@ public:
     // The index of the placement of that name, or -1.
     int Find(const std::string& name) const;
 
+    // How messages name a placement: "placement 3 (\"TutField\")", or without a name "placement 3".
+    static std::string Where(size_t index, const std::string& name);
+
 private:
     void Wire(const ScenePlacement& placement, GameObject* built, const std::vector<GameObject*>& all) const;
 };
-
-// Registers every prefab a scene file may name (scenery, fields, the farmer and its camera and
-// joystick, the interface panels, the game manager).
-void RegisterScenePrefabs();
 
 // The --check-content run for the scenes: every file in contentDir/scenes is read, checked and
 // built (in the current world if there is one, else in one of its own; nothing built stays),

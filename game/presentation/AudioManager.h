@@ -18,6 +18,7 @@ class ClipTable;
 // on its own source of the World's AudioSystem, with clips addressed by index (SoundId.h). It is
 // silent for the first three seconds after it starts. Callers check that `instance` exists, so a
 // run without the manager simply has no sound.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class AudioManager : public Component {
 public:
     static inline Ref<AudioManager> instance;

@@ -1,20 +1,16 @@
 #include "game/presentation/ItemChangeLanguage.h"
 
 #include "engine/ui/Text.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/presentation/LanguageManager.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 void ItemChangeLanguage::Awake() {
     text = GetComponent<Text>();
 }
 
 void ItemChangeLanguage::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeLaguage, &ItemChangeLanguage::ChangeLanguage>(
-        this);
+    listeners_.Add<EventID::OnChangeLaguage, &ItemChangeLanguage::ChangeLanguage>(this);
     // A change made while the label was hidden shows when it comes back.
     ChangeLanguage();
 }
@@ -24,8 +20,7 @@ void ItemChangeLanguage::Start() {
 }
 
 void ItemChangeLanguage::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeLaguage, &ItemChangeLanguage::ChangeLanguage>(
-        this);
+    listeners_.Clear();
 }
 
 void ItemChangeLanguage::ChangeLanguage() {

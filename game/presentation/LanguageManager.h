@@ -18,6 +18,7 @@ namespace hm {
 // (Vietnamese when the system language is Vietnamese, else English) and is kept as "IdLanguage";
 // the texts come from the language table, a row by its position. Only one manager lives: a second
 // one, in a scene loaded later, destroys its object.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class LanguageManager : public Component {
 public:
     static inline Ref<LanguageManager> instance;

@@ -14,6 +14,7 @@ class Transform;
 
 // The one floating notice line ("Not enough gems!"): the text drifts from posFrom to posTo and
 // fades out near the end. A notice asked for while one drifts only replaces the text.
+// Built by NoticePrefab (game/prefabs/ui/NoticePrefab.h).
 class NotiManager : public Component {
 public:
     static constexpr float kDriftSeconds = 1.5f;

@@ -1,20 +1,16 @@
 #include "game/presentation/OnChangeFontTextmesh.h"
 
 #include "engine/ui/Text.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/presentation/LanguageManager.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 void OnChangeFontTextmesh::Awake() {
     text = GetComponent<Text>();
 }
 
 void OnChangeFontTextmesh::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeFont, &OnChangeFontTextmesh::ChangeFont>(
-        this);
+    listeners_.Add<EventID::OnChangeFont, &OnChangeFontTextmesh::ChangeFont>(this);
     // A change made while the label was hidden shows when it comes back.
     ChangeFont();
 }
@@ -24,7 +20,7 @@ void OnChangeFontTextmesh::Start() {
 }
 
 void OnChangeFontTextmesh::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeFont, &OnChangeFontTextmesh::ChangeFont>(this);
+    listeners_.Clear();
 }
 
 void OnChangeFontTextmesh::ChangeFont() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -22,6 +23,9 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

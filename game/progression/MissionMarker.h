@@ -8,6 +8,7 @@ namespace hm {
 // The marker that floats over the spot the current mission names (the game manager's objArrow):
 // its child 0, the arrow, bobs up and down and turns slowly while the marker is shown. The
 // mission panel places and shows it.
+// Built by MissionPrefab::BuildMarker (game/prefabs/ui/MissionPrefab.h).
 class MissionMarker : public Component {
 public:
     float bobHeight = 0.8f;

@@ -51,11 +51,11 @@ void UILevelUp::Awake() {
 }
 
 void UILevelUp::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnLevelUp, &UILevelUp::SetLevelUp>(this);
+    listeners_.Add<EventID::OnLevelUp, &UILevelUp::SetLevelUp>(this);
 }
 
 void UILevelUp::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnLevelUp, &UILevelUp::SetLevelUp>(this);
+    listeners_.Clear();
 }
 
 void UILevelUp::SetLevelUp() {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -18,6 +19,7 @@ class Transform;
 // The level-up panel. It opens on OnLevelUp, pays the new level's gold and gems at once and lists
 // what the level brings: the level's own new things and every product that unlocks at it. Closing
 // it clears that list and may point the camera at a farm object named by the level row.
+// Built by LevelUpPrefab (game/prefabs/ui/LevelUpPrefab.h).
 class UILevelUp : public Component {
 public:
     Ref<Text> txtLevel;
@@ -40,6 +42,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     void AddItem(const std::string& icon, int idCaption);
 };
 

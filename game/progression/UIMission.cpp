@@ -47,15 +47,12 @@ void UIMission::OnDestroy() {
 
 void UIMission::OnEnable() {
     if (!dataManager) dataManager = DataManager::instance;
-    EventDispatcherExtension::RegisterListener<EventID::OnUpdateMission, &UIMission::OnUpdateMission>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnAnimationEndLoading,
-                                               &UIMission::OnAnimationEndLoading>(this);
+    listeners_.Add<EventID::OnUpdateMission, &UIMission::OnUpdateMission>(this);
+    listeners_.Add<EventID::OnAnimationEndLoading, &UIMission::OnAnimationEndLoading>(this);
 }
 
 void UIMission::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnUpdateMission, &UIMission::OnUpdateMission>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnAnimationEndLoading,
-                                             &UIMission::OnAnimationEndLoading>(this);
+    listeners_.Clear();
 }
 
 const DataManager* UIMission::Data() const {

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Tween.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/MessageMission.h"
 
 namespace hm {
@@ -25,6 +26,7 @@ class Transform;
 // and its progress, pays the gold reward when the count is reached and moves on to the next
 // mission. While a mission runs it guides the farmer: far from the target, an arrow on the screen
 // turns toward it; near it, a marker floats over the spot the mission names.
+// Built by MissionPrefab (game/prefabs/ui/MissionPrefab.h).
 class UIMission : public Component {
 public:
     // Closer than this (world units) the world marker shows instead of the screen arrow.
@@ -75,6 +77,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Observer::ListenerSet listeners_;
     const DataManager* Data() const;
     int MissionCount() const;
     Routine CompleteMission();

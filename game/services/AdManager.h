@@ -21,6 +21,7 @@ public:
 // The launch (in Start, once the boot code has counted it) starts the network; once it is
 // initialised the banner is created and shown and both full-screen formats load. Lives in the
 // boot scene for the whole run.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class AdManager : public AppLovinCustomSettings {
 public:
     static inline Ref<AdManager> Instance;

@@ -11,6 +11,7 @@ namespace hm {
 // player is never logged in and every operation returns at once, as it does for a login that
 // failed; the balances stay 0 and the inventory is never read. The operations are virtual so a
 // backend client (or a test) can take its place.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class PlayfabManager : public Component {
 public:
     static inline Ref<PlayfabManager> Instance;

@@ -10,6 +10,7 @@ namespace hm {
 
 // The second attribution service. No event sink is connected yet, so events go nowhere; what the
 // game has told the service about itself (deep-link handler, custom user id) is kept.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class SingularManager : public Component {
 public:
     static inline Ref<SingularManager> Instance;

@@ -8,6 +8,7 @@
 namespace hm {
 
 // The first attribution service. No event sink is connected yet, so its events go nowhere.
+// Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class TenjinController : public Component {
 public:
     static inline Ref<TenjinController> Instance;

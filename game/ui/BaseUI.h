@@ -24,6 +24,7 @@ class Transform;
 // After ShowPopup the panel is visible and takes touches, eventShow has run and the farmer is
 // frozen when isChangeControl is set. After HidePopup the panel ignores touches at once (even
 // while it still fades), eventHide has run and the farmer can move again.
+// Built by UiStyle::PopupWindow and the panel prefabs of game/prefabs/ui/.
 class BaseUI : public Component, public ShowsPopup {
 public:
     static constexpr float kFadeSeconds = 0.5f;

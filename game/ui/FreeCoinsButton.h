@@ -7,6 +7,7 @@ namespace hm {
 
 // Makes a button pulse to draw the eye: from startScale up to endScale and back, each way over
 // duration seconds, repeatCount times (−1 forever), once isUseAnimation is set.
+// Built by HudPrefab (game/prefabs/ui/HudPrefab.h).
 class FreeCoinsButton : public Component {
 public:
     float startScale = 1.f;

@@ -8,14 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/IconSprite.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 namespace {
 
@@ -58,11 +55,11 @@ void UIAction::Awake() {
 }
 
 void UIAction::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnShowUIAction, &UIAction::OnShowUIAction>(this);
+    listeners_.Add<EventID::OnShowUIAction, &UIAction::OnShowUIAction>(this);
 }
 
 void UIAction::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnShowUIAction, &UIAction::OnShowUIAction>(this);
+    listeners_.Clear();
 }
 
 void UIAction::HideAllButtons() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/MessageUIAction.h"
 
 namespace hm {
@@ -16,6 +17,7 @@ class Button;
 // shown ones when isShowOne, else adding to them) with the poster's action, and a record with
 // isShow false clears and hides the row. Pressing a button runs the action and hides the panel,
 // in the order the button's kind needs (see the table in UIAction.cpp).
+// Built by ActionPanelPrefab (game/prefabs/ui/ActionPanelPrefab.h).
 class UIAction : public Component {
 public:
     static constexpr int kButtonCount = 11;
@@ -32,6 +34,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     void HideAllButtons();
     void Configure(const MessageUIAction& message);
 };

@@ -29,12 +29,12 @@ GameStateManager::StateDelegate StateHandler(UILoading* self) {
 }  // namespace
 
 void UILoading::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnShowLoading, &UILoading::OnShowLoading>(this);
+    listeners_.Add<EventID::OnShowLoading, &UILoading::OnShowLoading>(this);
     GameStateManager::OnStateChanged.Add(StateHandler(this));
 }
 
 void UILoading::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnShowLoading, &UILoading::OnShowLoading>(this);
+    listeners_.Clear();
     GameStateManager::OnStateChanged.Remove(StateHandler(this));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/time/Routine.h"
 #include "engine/time/Timer.h"
 #include "game/core/GameState.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/MessageUILoading.h"
 
 namespace hm {
@@ -21,6 +22,7 @@ class Transform;
 // then closes and posts OnAnimationEndLoading, on which the HUD and the missions reveal
 // themselves. The logo pulses meanwhile. The first count starts with the boot's wait (the game
 // entering LoadMain), which is part of the first load, and the farm's load carries it on.
+// Built by LoadingScreenPrefab (game/prefabs/ui/LoadingScreenPrefab.h).
 class UILoading : public Component {
 public:
     static constexpr int kSteps = 100;
@@ -47,6 +49,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     void Pulse();
     void StartCount();
 

@@ -49,27 +49,18 @@ bool UIMain::TestDataEnabled() const {
 }
 
 void UIMain::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeGem, &UIMain::OnChangeGem>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeExp, &UIMain::OnChangeExp>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeMainUI, &UIMain::OnChangeMainUI>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeProduct, &UIMain::OnChangeProduct>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeTutorial, &UIMain::OnChangeTutorial>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnShowLoading, &UIMain::OnShowLoading>(this);
-    EventDispatcherExtension::RegisterListener<EventID::OnAnimationEndLoading,
-                                               &UIMain::OnAnimationEndLoading>(this);
+    listeners_.Add<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);
+    listeners_.Add<EventID::OnChangeGem, &UIMain::OnChangeGem>(this);
+    listeners_.Add<EventID::OnChangeExp, &UIMain::OnChangeExp>(this);
+    listeners_.Add<EventID::OnChangeMainUI, &UIMain::OnChangeMainUI>(this);
+    listeners_.Add<EventID::OnChangeProduct, &UIMain::OnChangeProduct>(this);
+    listeners_.Add<EventID::OnChangeTutorial, &UIMain::OnChangeTutorial>(this);
+    listeners_.Add<EventID::OnShowLoading, &UIMain::OnShowLoading>(this);
+    listeners_.Add<EventID::OnAnimationEndLoading, &UIMain::OnAnimationEndLoading>(this);
 }
 
 void UIMain::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeGem, &UIMain::OnChangeGem>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeExp, &UIMain::OnChangeExp>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeMainUI, &UIMain::OnChangeMainUI>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeProduct, &UIMain::OnChangeProduct>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeTutorial, &UIMain::OnChangeTutorial>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnShowLoading, &UIMain::OnShowLoading>(this);
-    EventDispatcherExtension::RemoveListener<EventID::OnAnimationEndLoading, &UIMain::OnAnimationEndLoading>(
-        this);
+    listeners_.Clear();
 }
 
 void UIMain::Start() {

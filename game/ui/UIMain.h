@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/MessageUILoading.h"
 
 namespace hm {
@@ -20,6 +21,7 @@ class Transform;
 // of controls that hide during loading, while a farm panel is open, or until the tutorial is done.
 // It also runs the experience arithmetic, since it shows the bar: a gain carries any surplus over
 // into the next level, and at most one level is gained per gain.
+// Built by HudPrefab (game/prefabs/ui/HudPrefab.h).
 class UIMain : public Component {
 public:
     static constexpr float kFirstTextDelay = 5.f;
@@ -84,6 +86,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     const DataManager* Data() const;
     bool TestDataEnabled() const;
 

@@ -2,7 +2,6 @@
 
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/presentation/AudioManager.h"
 #include "game/ui/BaseUI.h"
@@ -11,18 +10,6 @@ namespace hm {
 
 void UISetting::Awake() {
     popup = GetComponent<BaseUI>();
-    const Ref<UISetting> self(this);
-    auto attach = [&self](const Ref<Button>& button, void (UISetting::*method)()) {
-        if (Button* b = button.Get())
-            b->onClick.AddListener([self, method] {
-                if (UISetting* s = self.Get()) (s->*method)();
-            });
-    };
-    attach(btnMusic, &UISetting::ChangeMusic);
-    attach(btnSound, &UISetting::ChangeSound);
-    attach(btnVibration, &UISetting::ChangeVibration);
-    attach(btnQuit, &UISetting::QuitGame);
-
     ShowSwitch(objMusic, PlayerPrefSave::Music() == kMusicOn);
     ShowSwitch(objSound, PlayerPrefSave::Sound() == 1.f);
     ShowSwitch(objVibration, PlayerPrefSave::Vibration() == 1.f);

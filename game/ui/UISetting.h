@@ -14,6 +14,7 @@ class GameObject;
 // The settings panel: music, sound effects and vibration switches, saved as "Music" (0.3 on,
 // 0 off), "Sound" and "Vibration" (1 on, 0 off) and applied to the audio at once, and a quit
 // button that ends the game 2 s later.
+// Built by SettingsPanelPrefab (game/prefabs/ui/SettingsPanelPrefab.h).
 class UISetting : public Component {
 public:
     static constexpr float kMusicOn = 0.3f;

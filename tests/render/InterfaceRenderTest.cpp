@@ -101,10 +101,10 @@ TEST_F(InterfaceRenderTest, LoadingScreenHalfway) {
     // Sky at the top left, the cream badge of the logo, the green fill left of the bar's middle
     // and the dark track right of it.
     ExpectNear(At({-480.f, 900.f}), glm::vec4(0.55f, 0.81f, 0.96f, 1.f), 0.05f, "sky");
-    ExpectNear(AtElement(loading->logo.Get(), {0.f, -180.f}), UiFactory::kCream, 0.06f, "logo badge");
+    ExpectNear(AtElement(loading->logo.Get(), {0.f, -180.f}), UiStyle::kCream, 0.06f, "logo badge");
     const Image* fill = loading->imgFill.Get();
-    ExpectNear(AtElement(fill, {-300.f, -20.f}), UiFactory::kGreen, 0.06f, "filled bar");
-    ExpectNear(AtElement(fill, {300.f, -20.f}), UiFactory::kCreamOutline * 0.8f, 0.06f, "empty bar");
+    ExpectNear(AtElement(fill, {-300.f, -20.f}), UiStyle::kGreen, 0.06f, "filled bar");
+    ExpectNear(AtElement(fill, {300.f, -20.f}), UiStyle::kCreamOutline * 0.8f, 0.06f, "empty bar");
 }
 
 TEST_F(InterfaceRenderTest, SettingsPanel) {
@@ -117,13 +117,12 @@ TEST_F(InterfaceRenderTest, SettingsPanel) {
 
     const Transform* panel = settings->transform()->Find("Panel");
     ASSERT_NE(panel, nullptr);
-    ExpectNear(AtElement(panel, {-400.f, -200.f}), UiFactory::kCream, 0.06f, "panel");
+    ExpectNear(AtElement(panel, {-400.f, -200.f}), UiStyle::kCream, 0.06f, "panel");
     // Music is off (grey), sound on (green): the middle of each track, between the knob and the word.
     ExpectNear(AtElement(settings->btnMusic.Get(), {-10.f, 30.f}), glm::vec4(0.66f, 0.62f, 0.56f, 1.f), 0.06f,
                "music switch off");
-    ExpectNear(AtElement(settings->btnSound.Get(), {10.f, 30.f}), UiFactory::kGreen, 0.06f,
-               "sound switch on");
-    ExpectNear(AtElement(settings->btnQuit.Get(), {0.f, 50.f}), UiFactory::kRed, 0.08f, "quit button");
+    ExpectNear(AtElement(settings->btnSound.Get(), {10.f, 30.f}), UiStyle::kGreen, 0.06f, "sound switch on");
+    ExpectNear(AtElement(settings->btnQuit.Get(), {0.f, 50.f}), UiStyle::kRed, 0.08f, "quit button");
 }
 
 TEST_F(InterfaceRenderTest, ActionPanelPairs) {
@@ -155,7 +154,7 @@ TEST_F(InterfaceRenderTest, ActionPanelPairs) {
     post(AllActionPlayer::ReduceTimeAnimalGem, false, "1F95A", 0, 12);
     RunFor(0.5f);
     Capture("action-pen");
-    ExpectNear(AtElement(panel->listBtnAction[3].Get(), {-80.f, 0.f}), UiFactory::kYellow, 0.06f,
+    ExpectNear(AtElement(panel->listBtnAction[3].Get(), {-80.f, 0.f}), UiStyle::kYellow, 0.06f,
                "feed button");
 }
 

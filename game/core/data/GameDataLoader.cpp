@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "game/core/data/ColorText.h"
 #include "game/core/data/ConfigTimeAllProduct.h"
 #include "game/core/data/RowReader.h"
 #include "game/core/data/TableFile.h"
@@ -103,11 +104,9 @@ std::string Icon(RowReader& row, const std::string& label, std::optional<std::st
 std::uint32_t Colour(RowReader& row, const std::string& field) {
     const std::optional<std::string> text = row.Text(field);
     if (!text) return 0;
-    if (text->size() != 7 || (*text)[0] != '#' || !IsHex(std::string_view(*text).substr(1))) {
-        row.Fail(field, "must be a colour \"#RRGGBB\" (got " + json(*text).dump() + ")");
-        return 0;
-    }
-    return static_cast<std::uint32_t>(std::stoul(text->substr(1), nullptr, 16));
+    const std::optional<std::uint32_t> colour = ParseColorText(*text);
+    if (!colour) row.Fail(field, "must be a colour \"#RRGGBB\" (got " + json(*text).dump() + ")");
+    return colour.value_or(0);
 }
 
 std::string Mesh(RowReader& row, const std::string& field) {

@@ -179,26 +179,12 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     Button* testGold = TestButton("BtnTestGold", test, 1, "+GOLD");
     Button* testGem = TestButton("BtnTestGem", test, 2, "+GEM");
 
-    const Ref<UIMain> self(hud);
-    zoom->onClick.AddListener([self] {
-        if (UIMain* h = self.Get()) h->BtnZoom();
-    });
-    deco->onClick.AddListener([self] {
-        if (UIMain* h = self.Get()) h->btnDeco();
-    });
-    const Ref<UIMiniMap> mapRef(miniMap);
-    map->onClick.AddListener([mapRef] {
-        if (UIMiniMap* m = mapRef.Get()) m->Open();
-    });
-    testExp->onClick.AddListener([self] {
-        if (UIMain* h = self.Get()) h->TestExp();
-    });
-    testGold->onClick.AddListener([self] {
-        if (UIMain* h = self.Get()) h->TestGold();
-    });
-    testGem->onClick.AddListener([self] {
-        if (UIMain* h = self.Get()) h->TestGem();
-    });
+    UiStyle::OnClick<&UIMain::BtnZoom>(zoom, hud);
+    UiStyle::OnClick<&UIMain::btnDeco>(deco, hud);
+    UiStyle::OnClick<&UIMiniMap::Open>(map, miniMap);
+    UiStyle::OnClick<&UIMain::TestExp>(testExp, hud);
+    UiStyle::OnClick<&UIMain::TestGold>(testGold, hud);
+    UiStyle::OnClick<&UIMain::TestGem>(testGem, hud);
 
     hud->txtGold = gold.text;
     hud->txtGem = gem.text;
@@ -228,14 +214,6 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     for (Button* b : {spin, shop, deco, coins}) hud->AllUITutorial.emplace_back(b->gameObject());
     hud->TestButtons.emplace_back(test->gameObject());
     return object;
-}
-
-void RegisterProgressionPrefabs() {
-    PrefabRegistry::Register(HudPrefab::kName, &HudPrefab::Build);
-    PrefabRegistry::Register(MissionPrefab::kName, &MissionPrefab::Build);
-    PrefabRegistry::Register(MissionPrefab::kMarker, &MissionPrefab::BuildMarker);
-    PrefabRegistry::Register(LevelUpPrefab::kName, &LevelUpPrefab::Build);
-    PrefabRegistry::Register(LevelUpPrefab::kItem, &LevelUpPrefab::BuildItem);
 }
 
 ProgressionInterface AddProgressionInterface(Transform* canvas, UIController* controller) {

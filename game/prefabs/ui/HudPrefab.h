@@ -32,10 +32,6 @@ public:
     static GameObject* Build(const Template& placement, Transform* parent);
 };
 
-// Registers "UIMain", "UIMission", "UILevelUp", "LevelUpItem" and "MissionMarker" with the
-// PrefabRegistry.
-void RegisterProgressionPrefabs();
-
 // What AddProgressionInterface built.
 struct ProgressionInterface {
     UIMain* hud = nullptr;

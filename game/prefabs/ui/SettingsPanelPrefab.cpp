@@ -88,15 +88,17 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
         caption->Stretch(150.f, 8.f, 40.f, 8.f);
     Icon("Icon", quit->transform(), {0.f, 0.5f}, {90.f, 90.f}, Sprite::Icon(Icons::Door), {50.f, 0.f});
     settings->btnQuit = quit;
+    OnClick<&UISetting::ChangeMusic>(settings->btnMusic.Get(), settings);
+    OnClick<&UISetting::ChangeSound>(settings->btnSound.Get(), settings);
+    OnClick<&UISetting::ChangeVibration>(settings->btnVibration.Get(), settings);
+    OnClick<&UISetting::QuitGame>(quit, settings);
     return popup.root->gameObject();
 }
 
 Button* SettingsPanelPrefab::BuildGearButton(Transform* canvas, UISetting* settings) {
     Button* gear = RoundButton("BtnSetting", canvas, {1.f, 1.f}, 130.f, kRibbon, Sprite::Icon(Icons::Gear),
                                {-40.f, -40.f});
-    gear->onClick.AddListener([target = Ref<UISetting>(settings)] {
-        if (target) target->ShowUI();
-    });
+    OnClick<&UISetting::ShowUI>(gear, settings);
     return gear;
 }
 

@@ -24,13 +24,6 @@ GameObject* Make(const char* name, PrefabBuilder builder, Transform* parent) {
 
 }  // namespace
 
-void RegisterUiPrefabs() {
-    PrefabRegistry::Register(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build);
-    PrefabRegistry::Register(SettingsPanelPrefab::kName, &SettingsPanelPrefab::Build);
-    PrefabRegistry::Register(NoticePrefab::kName, &NoticePrefab::Build);
-    PrefabRegistry::Register(ActionPanelPrefab::kName, &ActionPanelPrefab::Build);
-}
-
 void BuildBootInterface(Transform* canvas) {
     Make(ActionPanelPrefab::kName, &ActionPanelPrefab::Build, canvas);
     // The gear and the panel are built together: the gear needs the panel to open.

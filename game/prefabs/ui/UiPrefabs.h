@@ -4,10 +4,6 @@ namespace hm {
 
 class Transform;
 
-// Registers the interface prefabs of this folder by name (LoadingScreen, SettingsPanel, Notice,
-// ActionPanel) so scene files can place them.
-void RegisterUiPrefabs();
-
 // Builds the boot scene's lasting interface. Under canvas, in drawing order: the action panel,
 // the settings gear (top right) and the settings popup; build the HUD before calling this so
 // these stay above it. On a canvas of its own drawn over every other (sorting order 100): the

@@ -21,7 +21,11 @@ glm::vec4 Darker(glm::vec4 c, float f) {
 
 Image* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
              glm::vec2 position) {
-    return UiFactory::CreatePanel(name, parent, anchor, size, position);
+    Image* panel = UiFactory::CreatePanel(name, parent, anchor, size, position);
+    panel->color = kCream;
+    panel->outlineColor = kCreamOutline;
+    panel->shadowColor = kShadow;
+    return panel;
 }
 
 Image* Inset(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,

@@ -5,13 +5,14 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/WhileAlive.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiFactory.h"
 
 namespace hm {
 
 class BaseUI;
-class Button;
 class Image;
 class RectTransform;
 class Text;
@@ -23,19 +24,19 @@ class Transform;
 // reference, so a 44-unit text reads comfortably on a phone.
 namespace UiStyle {
 
-inline constexpr glm::vec4 kCream = UiFactory::kCream;
-inline constexpr glm::vec4 kCreamOutline = UiFactory::kCreamOutline;
+inline constexpr glm::vec4 kCream{1.f, 0.96f, 0.86f, 1.f};
+inline constexpr glm::vec4 kCreamOutline{0.55f, 0.38f, 0.22f, 1.f};
 inline constexpr glm::vec4 kInset{0.96f, 0.89f, 0.74f, 1.f};  // wells and rows inside a panel
-inline constexpr glm::vec4 kInk = UiFactory::kInk;
-inline constexpr glm::vec4 kYellow = UiFactory::kYellow;
-inline constexpr glm::vec4 kGreen = UiFactory::kGreen;
-inline constexpr glm::vec4 kRed = UiFactory::kRed;
+inline constexpr glm::vec4 kInk{0.29f, 0.2f, 0.13f, 1.f};
+inline constexpr glm::vec4 kYellow{1.f, 0.8f, 0.18f, 1.f};
+inline constexpr glm::vec4 kGreen{0.38f, 0.75f, 0.29f, 1.f};
+inline constexpr glm::vec4 kRed{0.9f, 0.32f, 0.27f, 1.f};
 inline constexpr glm::vec4 kBlue{0.29f, 0.64f, 0.93f, 1.f};
 inline constexpr glm::vec4 kPurple{0.62f, 0.43f, 0.87f, 1.f};
 inline constexpr glm::vec4 kRibbon{0.87f, 0.48f, 0.22f, 1.f};  // the title banner of a panel
 inline constexpr glm::vec4 kGrey{0.66f, 0.62f, 0.56f, 1.f};
 inline constexpr glm::vec4 kWhite{1.f};
-inline constexpr glm::vec4 kShadow = UiFactory::kShadow;
+inline constexpr glm::vec4 kShadow{0.f, 0.f, 0.f, 0.28f};
 inline constexpr glm::vec4 kDim{0.08f, 0.05f, 0.02f, 0.55f};  // behind a popup
 
 // Emoji code points of the interface's own icons.
@@ -92,6 +93,15 @@ Button* PositiveButton(const std::string& name, Transform* parent, glm::vec2 anc
                        const std::string& label, glm::vec2 position = glm::vec2(0.f), int languageRow = -1);
 Button* RefusalButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,
                       const std::string& label, glm::vec2 position = glm::vec2(0.f), int languageRow = -1);
+// Wires a panel's button to a method of the panel's component; a press after the component is
+// gone does nothing. The rule: a panel's buttons are wired here and only by the prefab that
+// builds the panel, right where it makes them, so a component never looks for its own buttons
+// and one reading of the prefab shows what every button does.
+template <auto Method, class T>
+void OnClick(Button* button, T* target) {
+    button->onClick.AddListener(WhileAlive<Method>(target));
+}
+
 // A round button of the given colour; child 0 is its icon (icon may be empty: no picture).
 Button* RoundButton(const std::string& name, Transform* parent, glm::vec2 anchor, float diameter,
                     glm::vec4 color, Sprite icon, glm::vec2 position = glm::vec2(0.f));

@@ -36,7 +36,7 @@ protected:
         canvas = MakeCanvas();
         back = Ui::CreateButton("Back", canvas->transform(), {0.5f, 0.5f}, {400.f, 400.f}, "Back");
         front = Ui::CreateButton("Front", canvas->transform(), {0.5f, 0.5f}, {200.f, 200.f}, "Front",
-                                 Ui::kGreen, {150.f, 0.f});
+                                 Ui::Look::kFill, {150.f, 0.f});
         back->onClick.AddListener([this] { clicks.push_back("Back"); });
         front->onClick.AddListener([this] { clicks.push_back("Front"); });
         Step();

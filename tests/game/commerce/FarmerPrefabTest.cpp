@@ -18,6 +18,7 @@
 #include "game/commerce/SoundPlayer.h"
 #include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
+#include "game/prefabs/PrefabCatalogue.h"
 #include "tests/game/commerce/FarmerFixture.h"
 
 namespace hm {
@@ -37,7 +38,7 @@ protected:
 
 TEST_F(FarmerPrefabTest, RegistryBuildsTheFarmerTheStickAndTheCamera) {
     PrefabRegistry::Clear();
-    RegisterFarmerPrefabs();
+    RegisterScenePrefabs();
     for (const char* name : {FarmerPrefab::kName, JoystickPrefab::kName, FarmCameraPrefab::kName})
         EXPECT_TRUE(Template::FromRegistry(name).valid()) << name;
     PrefabRegistry::Clear();

@@ -13,6 +13,7 @@
 #include "game/farm/ItemOnField.h"
 #include "game/farm/RadialFill.h"
 #include "game/prefabs/FieldPrefab.h"
+#include "game/prefabs/PrefabCatalogue.h"
 #include "tests/game/farm/FarmFixture.h"
 
 namespace hm {
@@ -21,7 +22,7 @@ namespace {
 class FieldPrefabTest : public test::FarmTest {
 protected:
     GameObject* Build(nlohmann::json values) {
-        RegisterFieldPrefabs();
+        RegisterScenePrefabs();
         Template placement = Template::FromRegistry(FieldPrefab::kField, std::move(values));
         EXPECT_TRUE(placement.valid());
         GameObject* go = placement.Instantiate();
@@ -171,7 +172,7 @@ TEST_F(FieldPrefabTest, AFieldOfACropTheTableLacksIsReportedAndStillWorks) {
 }
 
 TEST_F(FieldPrefabTest, ACellPlacedOnItsOwnTakesItsLook) {
-    RegisterFieldPrefabs();
+    RegisterScenePrefabs();
     GameObject* go = Template::FromRegistry(FieldPrefab::kCell,
                                             {{"position", {2, 0, 3}}, {"mesh", "cube"}, {"color", "#8E44AD"}})
                          .Instantiate();

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "game/prefabs/DecorPrefabs.h"
+#include "game/prefabs/PrefabCatalogue.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {
@@ -32,7 +33,7 @@ public:
 class DecorPrefabsTest : public test::WorldTest {
 protected:
     DecorPrefabsTest() {
-        RegisterDecorPrefabs();
+        RegisterScenePrefabs();
         previousSink = Log::SetSink([this](LogLevel, const std::string& m) { logged.push_back(m); });
     }
     ~DecorPrefabsTest() override { Log::SetSink(previousSink); }

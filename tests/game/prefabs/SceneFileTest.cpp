@@ -16,6 +16,7 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
 #include "tests/game/core/data/ContentDir.h"
 #include "tests/support/WorldTest.h"

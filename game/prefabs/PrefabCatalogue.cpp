@@ -1,0 +1,54 @@
+#include "game/prefabs/PrefabCatalogue.h"
+
+#include "engine/core/Template.h"
+#include "game/prefabs/DecorPrefabs.h"
+#include "game/prefabs/FarmCameraPrefab.h"
+#include "game/prefabs/FarmerPrefab.h"
+#include "game/prefabs/FieldPrefab.h"
+#include "game/prefabs/GameManagerPrefab.h"
+#include "game/prefabs/JoystickPrefab.h"
+#include "game/prefabs/ui/ActionPanelPrefab.h"
+#include "game/prefabs/ui/HudPrefab.h"
+#include "game/prefabs/ui/LevelUpPrefab.h"
+#include "game/prefabs/ui/LoadingScreenPrefab.h"
+#include "game/prefabs/ui/MissionPrefab.h"
+#include "game/prefabs/ui/NoticePrefab.h"
+#include "game/prefabs/ui/SettingsPanelPrefab.h"
+
+namespace hm {
+
+void RegisterScenePrefabs() {
+    // Scenery.
+    PrefabRegistry::Register("Ground", &DecorPrefabs::BuildGround);
+    PrefabRegistry::Register("Fence", &DecorPrefabs::BuildFence);
+    PrefabRegistry::Register("Tree", &DecorPrefabs::BuildTree);
+    PrefabRegistry::Register("Woods", &DecorPrefabs::BuildWoods);
+    PrefabRegistry::Register("Bush", &DecorPrefabs::BuildBush);
+    PrefabRegistry::Register("Rock", &DecorPrefabs::BuildRock);
+    PrefabRegistry::Register("Flowers", &DecorPrefabs::BuildFlowers);
+    PrefabRegistry::Register("Pond", &DecorPrefabs::BuildPond);
+    PrefabRegistry::Register("Marker", &DecorPrefabs::BuildMarker);
+
+    // The farm's objects.
+    PrefabRegistry::Register(GameManagerPrefab::kName, &GameManagerPrefab::Build);
+    PrefabRegistry::Register(FieldPrefab::kField, &FieldPrefab::BuildField);
+    PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
+
+    // The farmer, the camera that follows it and the stick that steers it.
+    PrefabRegistry::Register(FarmerPrefab::kName, &FarmerPrefab::Build);
+    PrefabRegistry::Register(JoystickPrefab::kName, &JoystickPrefab::Build);
+    PrefabRegistry::Register(FarmCameraPrefab::kName, &FarmCameraPrefab::Build);
+
+    // The interface.
+    PrefabRegistry::Register(HudPrefab::kName, &HudPrefab::Build);
+    PrefabRegistry::Register(MissionPrefab::kName, &MissionPrefab::Build);
+    PrefabRegistry::Register(MissionPrefab::kMarker, &MissionPrefab::BuildMarker);
+    PrefabRegistry::Register(LevelUpPrefab::kName, &LevelUpPrefab::Build);
+    PrefabRegistry::Register(LevelUpPrefab::kItem, &LevelUpPrefab::BuildItem);
+    PrefabRegistry::Register(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build);
+    PrefabRegistry::Register(SettingsPanelPrefab::kName, &SettingsPanelPrefab::Build);
+    PrefabRegistry::Register(NoticePrefab::kName, &NoticePrefab::Build);
+    PrefabRegistry::Register(ActionPanelPrefab::kName, &ActionPanelPrefab::Build);
+}
+
+}  // namespace hm
