@@ -10,9 +10,7 @@ namespace hm::Observer {
 // Posting and listening from any object through the live bus:
 //   EventDispatcherExtension::PostEvent<EventID::OnChangeGold>(this);
 //   EventDispatcherExtension::PostEvent<EventID::OnChangeExp>(this, product.exp);
-//   EventDispatcherExtension::RegisterListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this);  //
-//   OnEnable EventDispatcherExtension::RemoveListener<EventID::OnChangeGold, &UIMain::OnChangeGold>(this); //
-//   OnDisable
+// A component listens through its ListenerSet (ListenerSet.h), which removes what it added.
 class EventDispatcherExtension {
 public:
     template <EventID E, auto Method, class T>
