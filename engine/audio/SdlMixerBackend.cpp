@@ -149,7 +149,7 @@ void SdlMixerBackend::Pause(bool paused) {
     for (size_t c = 0; c < held_.size(); ++c) {
         HeldStart start = std::exchange(held_[c], {});
         if (start.chunk && Mix_PlayChannel(int(c), start.chunk, start.loop ? -1 : 0) < 0)
-            AudioLog(std::string("cannot start a held sound: ") + Mix_GetError());
+            Log::Warn("audio: cannot start a held sound: ", Mix_GetError());
     }
 }
 
