@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 
 namespace hm {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/platform/Json.h"
-#include "engine/platform/Log.h"
 
 namespace hm {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreSystem.h"
-#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/services/AdManager.h"
