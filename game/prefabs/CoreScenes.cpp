@@ -21,6 +21,7 @@
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
+#include "game/ui/BackKey.h"
 
 namespace hm {
 
@@ -73,6 +74,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     if (tables) data->SetTables(*tables);
     Manager<Main>("Main");
     Manager<AudioManager>("AudioManager");
+    Manager<BackKey>("BackKey");
 }
 
 void CoreScenes::BuildFarm(Scene& /*scene*/) {

@@ -13,6 +13,7 @@
 
 namespace hm {
 
+class Button;
 class CanvasGroup;
 class RectTransform;
 class Transform;
@@ -44,6 +45,7 @@ public:
     Ref<RectTransform> popupSlide;    // content that slides up from fromY to toY on each show
     float fromY = 0.f;
     float toY = 0.f;
+    Ref<Button> backButton;  // what the back key presses while this panel is on top (BackKey)
 
     void ShowPopup(bool smooth) override;
     void HidePopup(bool smooth);

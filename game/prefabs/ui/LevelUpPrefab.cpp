@@ -114,6 +114,7 @@ GameObject* LevelUpPrefab::Build(const Template& /*placement*/, Transform* paren
     scroll->vertical = false;
 
     Button* ok = UiStyle::PositiveButton("BtnOk", panel, {0.5f, 0.f}, {420.f, 130.f}, "OK", {0.f, 56.f}, 102);
+    popup.ui->backButton = ok;
     const Ref<UILevelUp> self(levelUp);
     const Ref<BaseUI> ui(popup.ui);
     ok->onClick.AddListener([self, ui] {

@@ -74,6 +74,7 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
 
     TitleRibbon(popup.panel, "Settings", 2);
     Button* close = CloseButton(popup.panel);
+    popup.ui->backButton = close;
     close->onClick.AddListener([ui = Ref<BaseUI>(popup.ui)] {
         if (ui) ui->HidePopup(true);
     });
@@ -83,7 +84,8 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
     settings->btnVibration =
         SwitchRow(panel, "Vibration", Icons::Vibration, "Vibration", 5, -140.f, settings->objVibration);
 
-    Button* quit = RefusalButton("BtnQuit", panel, {0.5f, 0.5f}, {520.f, 140.f}, "Quit game", {0.f, -330.f});
+    Button* quit =
+        RefusalButton("BtnQuit", panel, {0.5f, 0.5f}, {520.f, 140.f}, "Quit game", {0.f, -330.f}, 150);
     if (auto* caption = quit->transform()->GetChild(0)->GetComponent<RectTransform>())
         caption->Stretch(150.f, 8.f, 40.f, 8.f);
     Icon("Icon", quit->transform(), {0.f, 0.5f}, {90.f, 90.f}, Sprite::Icon(Icons::Door), {50.f, 0.f});

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace hm {
+
+class Button;
+
+// The back key (Escape on the desktop, the phone's back key): closes the topmost open panel by
+// pressing its back button (the close cross, the level-up's OK), as a finger would; with no such
+// panel open it opens the settings panel, whose quit button asks before the game ends. It does
+// nothing while the loading screen covers the game. Made by CoreScenes::BuildBoot.
+class BackKey : public Component {
+public:
+    void Update() override;
+    // What one press does; false when it found nothing to do.
+    bool Back();
+
+private:
+    static Button* TopmostBackButton();
+};
+
+}  // namespace hm

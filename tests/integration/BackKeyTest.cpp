@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/core/GameBootstrap.h"
+#include "game/progression/UILevelUp.h"
+#include "game/ui/BaseUI.h"
+#include "game/ui/UILoading.h"
+#include "game/ui/UISetting.h"
+
+namespace hm {
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+template <class T>
+T* Find() {
+    for (Scene* scene : World::Current().LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (T* t : root->GetComponentsInChildren<T>(true)) return t;
+    return nullptr;
+}
+
+// The back key through the real input path, on the game as it boots.
+class BackKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        world = std::make_unique<World>();
+        GameOptions options;
+        options.memoryStore = true;
+        std::ostringstream errors;
+        ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
+        world->RunFor(0.5f);
+        settings = Find<UISetting>()->popup.Get();
+        levelUp = Find<UILevelUp>()->popup.Get();
+        loading = Find<UILoading>()->popup.Get();
+    }
+    void TearDown() override {
+        world.reset();
+        Input::Reset();
+    }
+    void PressBack() {
+        Input::InjectKey(Key::Escape, true);
+        world->Step(kFrame);
+        Input::InjectKey(Key::Escape, false);
+        world->RunFor(0.6f);  // past the panels' fades
+    }
+    // Which of the two panels are shown.
+    std::vector<bool> Shown() const { return {settings->IsShown(), levelUp->IsShown()}; }
+
+    std::unique_ptr<World> world;
+    BaseUI* settings = nullptr;
+    BaseUI* levelUp = nullptr;
+    BaseUI* loading = nullptr;
+};
+
+TEST_F(BackKeyTest, DoesNothingWhileTheLoadingScreenCoversTheGame) {
+    ASSERT_TRUE(loading->IsShown());
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false}));
+}
+
+TEST_F(BackKeyTest, ClosesTheTopmostPanelFirstThenOpensTheSettingsWithItsQuit) {
+    world->RunUntil([&] { return !loading->IsShown(); }, 10.f, kFrame);
+    ASSERT_FALSE(loading->IsShown());
+    levelUp->ShowPopup(false);
+    settings->ShowPopup(false);
+    world->RunFor(0.6f);
+    ASSERT_EQ(Shown(), (std::vector<bool>{true, true}));
+
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false})) << "the level-up, drawn on top, closes through its OK";
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false})) << "then the settings through their cross";
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false})) << "nothing open: the settings ask before quitting";
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false})) << "and back again closes them";
+}
+
+}  // namespace
+}  // namespace hm
