@@ -102,10 +102,10 @@ Counter CounterPill(const std::string& name, Transform* parent, glm::vec2 positi
     return {root, image->transform(), text};
 }
 
-Button* TestButton(const std::string& name, Transform* parent, int slot, const std::string& label) {
-    Button* button =
-        UiStyle::MainButton(name, parent, {0.5f, 1.f}, {170.f, 72.f}, label, {0.f, -90.f * float(slot)});
-    return button;
+Button* TestButton(const std::string& name, Transform* parent, int slot, const std::string& label,
+                   int languageRow) {
+    return UiStyle::MainButton(name, parent, {0.5f, 1.f}, {170.f, 72.f}, label, {0.f, -90.f * float(slot)},
+                               languageRow);
 }
 
 }  // namespace
@@ -165,8 +165,8 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
         UiFactory::CreateElement("FarmRight", root, {1.f, 1.f}, {190.f, 900.f}, {-20.f, -236.f});
     Button* shop = SideButton("BtnShop", right, 0, Icons::Shop, UiStyle::kGreen, "Shop", 16, false);
     Button* deco = SideButton("BtnDeco", right, 1, Icons::Deco, UiStyle::kRibbon, "Decorate", 72, true);
-    Button* map = SideButton("BtnMiniMap", right, 2, Icons::Map, UiStyle::kBlue, "Map", -1, false);
-    Button* zoom = SideButton("BtnZoom", right, 3, Icons::Zoom, UiStyle::kYellow, "Zoom", -1, false);
+    Button* map = SideButton("BtnMiniMap", right, 2, Icons::Map, UiStyle::kBlue, "Map", 157, false);
+    Button* zoom = SideButton("BtnZoom", right, 3, Icons::Zoom, UiStyle::kYellow, "Zoom", 158, false);
     Button* coins = SideButton("BtnFreeCoins", right, 4, Icons::Gift, UiStyle::kRed, "Free", 26, false);
     auto* pulse = coins->gameObject()->AddComponent<FreeCoinsButton>();
     pulse->isUseAnimation = true;
@@ -175,9 +175,9 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     auto* miniMap = map->gameObject()->AddComponent<UIMiniMap>();
 
     RectTransform* test = UiFactory::CreateElement("Test", root, {0.f, 0.f}, {190.f, 260.f}, {20.f, 420.f});
-    Button* testExp = TestButton("BtnTestExp", test, 0, "+EXP");
-    Button* testGold = TestButton("BtnTestGold", test, 1, "+GOLD");
-    Button* testGem = TestButton("BtnTestGem", test, 2, "+GEM");
+    Button* testExp = TestButton("BtnTestExp", test, 0, "+EXP", 161);
+    Button* testGold = TestButton("BtnTestGold", test, 1, "+GOLD", 162);
+    Button* testGem = TestButton("BtnTestGem", test, 2, "+GEM", 163);
 
     UiStyle::OnClick<&UIMain::BtnZoom>(zoom, hud);
     UiStyle::OnClick<&UIMain::btnDeco>(deco, hud);

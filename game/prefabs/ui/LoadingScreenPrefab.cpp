@@ -132,8 +132,8 @@ RectTransform* Logo(Transform* root) {
     badge->cornerRadius = 80.f;
     badge->outlineWidth = 10.f;
     badge->raycastTarget = false;
-    Text* title =
-        Number("Title", badge->transform(), {0.5f, 0.5f}, {840.f, 200.f}, "Hollowmead", 150.f, {0.f, 10.f});
+    Text* title = Number("Title", badge->transform(), {0.5f, 0.5f}, {840.f, 200.f}, "Hollowmead", 150.f,
+                         {0.f, 10.f}, 160);
     title->color = kLogoText;
     title->outlineWidth = 14.f;
     title->outlineColor = Darker(kRibbon, 0.55f);

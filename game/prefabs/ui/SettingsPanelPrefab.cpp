@@ -85,7 +85,7 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
         SwitchRow(panel, "Vibration", Icons::Vibration, "Vibration", 5, -140.f, settings->objVibration);
 
     Button* quit =
-        RefusalButton("BtnQuit", panel, {0.5f, 0.5f}, {520.f, 140.f}, "Quit game", {0.f, -330.f}, 150);
+        RefusalButton("BtnQuit", panel, {0.5f, 0.5f}, {520.f, 140.f}, "Quit game", {0.f, -330.f}, 159);
     if (auto* caption = quit->transform()->GetChild(0)->GetComponent<RectTransform>())
         caption->Stretch(150.f, 8.f, 40.f, 8.f);
     Icon("Icon", quit->transform(), {0.f, 0.5f}, {90.f, 90.f}, Sprite::Icon(Icons::Door), {50.f, 0.f});
