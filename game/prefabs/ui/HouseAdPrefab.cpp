@@ -14,6 +14,8 @@ namespace hm {
 
 namespace {
 
+constexpr int kRowAdTag = 164;  // the banner's short "Ad"
+
 // An advertisement looks unlike the game's cream panels: deep blue with white text.
 constexpr glm::vec4 kAdBlue{0.13f, 0.2f, 0.42f, 1.f};
 constexpr glm::vec4 kAdLight{0.24f, 0.36f, 0.68f, 1.f};
@@ -48,7 +50,8 @@ void Banner(Transform* root, HouseAdNetwork* network) {
     network->bannerIcon->rectTransform()->SetPivot({0.f, 0.5f});
     Text* text = UiStyle::Number("Text", ad->transform(), {0.5f, 0.5f}, {700.f, 80.f}, "", 48.f, {50.f, 0.f});
     network->bannerText = text;
-    Text* tag = UiStyle::Number("Tag", ad->transform(), {1.f, 1.f}, {60.f, 34.f}, "Ad", 24.f, {-36.f, -22.f});
+    Text* tag = UiStyle::Number("Tag", ad->transform(), {1.f, 1.f}, {60.f, 34.f}, "Ad", 24.f, {-36.f, -22.f},
+                                kRowAdTag);
     tag->color = {1.f, 0.86f, 0.3f, 1.f};
 }
 
