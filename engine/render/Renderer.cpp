@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DriverAllocations.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/ShadowFit.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace hm {
@@ -275,109 +277,6 @@ uint64_t Renderer::ContextSerial() {
 }
 
 namespace {
-
-// A sphere around a mesh's bounds in world space. Meshes never marked changed have no bounds
-// yet and are never culled.
-glm::vec4 WorldBounds(const Mesh& mesh, const glm::mat4& model) {
-    if (mesh.version() == 0) return glm::vec4(0.f, 0.f, 0.f, -1.f);
-    glm::vec3 centre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
-    float radius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
-    float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                            glm::length(glm::vec3(model[2]))});
-    return glm::vec4(glm::vec3(model * glm::vec4(centre, 1.f)), radius * scale);
-}
-
-// The six planes of a view-projection's clip volume, facing inward.
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        glm::vec4 rows[4];
-        for (int i = 0; i < 4; ++i) rows[i] = glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = rows[3] + rows[i];
-            planes[2 * i + 1] = rows[3] - rows[i];
-        }
-        for (glm::vec4& p : planes) p /= glm::length(glm::vec3(p));
-    }
-    bool Touches(const glm::vec4& sphere) const {
-        if (sphere.w < 0.f) return true;
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w) return false;
-        return true;
-    }
-};
-
-// Where shadows are seen: the ground and what stands on it, up to this height (metres).
-constexpr float kShadowTop = 6.f;
-// Around the fitted area, for the soft edge's kernel and things a little taller.
-constexpr float kShadowMargin = 2.f;
-// The fitted square's side is rounded up to this step, so its texel size, and with it the
-// shadows' edges, stays put while the camera moves.
-constexpr float kShadowSideStep = 4.f;
-
-// The corners of the part of the camera's view between the ground and kShadowTop, nearer than
-// the shadow distance: the frustum's corners inside that slab and its edges' crossings of the
-// slab's two planes. Empty when the camera sees none of the slab.
-std::vector<glm::vec3> ShadowReceiverCorners(const Camera& cam, float farD) {
-    const float nearD = cam.nearClipPlane;
-    glm::vec3 c[8];
-    int k = 0;
-    for (float d : {nearD, farD})
-        for (float y : {0.f, 1.f})
-            for (float x : {0.f, 1.f}) c[k++] = cam.ViewportToWorldPoint({x, y, d});
-    static constexpr int kEdges[12][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}, {4, 5}, {6, 7},
-                                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    std::vector<glm::vec3> out;
-    for (const glm::vec3& p : c)
-        if (p.y >= 0.f && p.y <= kShadowTop) out.push_back(p);
-    for (const auto& e : kEdges) {
-        const glm::vec3 a = c[e[0]], b = c[e[1]];
-        for (float h : {0.f, kShadowTop}) {
-            if ((a.y - h) * (b.y - h) >= 0.f) continue;
-            out.push_back(a + (b - a) * ((h - a.y) / (b.y - a.y)));
-        }
-    }
-    return out;
-}
-
-// An orthographic light view over the part of the camera's view that shows shadows (the
-// visible ground and what stands on it), reaching back toward the sun for the casters that
-// shade it from outside the view. Its position is snapped to whole texels and its side to
-// steps, so the shadows do not crawl as the camera moves.
-glm::mat4 FitShadow(const Camera& cam, const glm::vec3& dir, int size, float* texelWorld) {
-    const RenderSettings& rs = RenderSettings::Get();
-    float nearD = cam.nearClipPlane,
-          farD = std::max(nearD + 0.1f, std::min(cam.farClipPlane, rs.shadowDistance));
-    glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
-    glm::mat4 rot = glm::lookAtLH(glm::vec3(0.f), dir, up);
-
-    std::vector<glm::vec3> points = ShadowReceiverCorners(cam, farD);
-    if (points.empty()) {
-        // Looking away from the ground: cover the whole view up to the shadow distance.
-        for (float d : {nearD, farD})
-            for (float y : {0.f, 1.f})
-                for (float x : {0.f, 1.f}) points.push_back(cam.ViewportToWorldPoint({x, y, d}));
-    }
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (const glm::vec3& p : points) {
-        const glm::vec3 l = glm::vec3(rot * glm::vec4(p, 1.f));
-        lo = glm::min(lo, l);
-        hi = glm::max(hi, l);
-    }
-    float half = 0.5f * std::max(hi.x - lo.x, hi.y - lo.y) + kShadowMargin;
-    half = std::ceil(half / kShadowSideStep) * kShadowSideStep;
-    float texel = 2.f * half / float(size);
-    glm::vec3 c = (lo + hi) * 0.5f;
-    c.x = std::floor(c.x / texel) * texel;
-    c.y = std::floor(c.y / texel) * texel;
-    // Reach back far enough for casters outside the view (a tall roof behind the camera).
-    float back = 0.5f * (hi.z - lo.z) + 60.f;
-    float front = 0.5f * (hi.z - lo.z) + kShadowMargin;
-    glm::mat4 view = glm::translate(glm::mat4(1.f), -glm::vec3(c.x, c.y, c.z - back)) * rot;
-    glm::mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.f, back + front);
-    *texelWorld = texel;
-    return proj * view;
-}
 
 glm::mat4 SpriteMatrix(const SpriteRenderer& s, const glm::vec3& camRight, const glm::vec3& camUp) {
     const Transform* t = s.transform();
