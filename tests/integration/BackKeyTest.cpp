@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/progression/UILevelUp.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
@@ -76,7 +76,8 @@ TEST_F(BackKeyTest, ClosesTheTopmostPanelFirstThenOpensTheSettingsWithItsQuit) {
     ASSERT_EQ(Shown(), (std::vector<bool>{true, true}));
 
     PressBack();
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, false})) << "the level-up, drawn on top, closes through its OK";
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false}))
+        << "the level-up, drawn on top, closes through its OK";
     PressBack();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false})) << "then the settings through their cross";
     PressBack();

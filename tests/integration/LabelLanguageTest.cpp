@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/presentation/ItemChangeLanguage.h"
 #include "game/presentation/LanguageManager.h"
