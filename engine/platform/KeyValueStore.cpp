@@ -106,8 +106,12 @@ int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& messa
         message = rc == SQLITE_OK ? "the file is read-only" : sqlite3_errmsg(db_);
         if (rc == SQLITE_OK) rc = SQLITE_READONLY;
     } else if (rc == SQLITE_OK) {
+        // Read everything before changing anything: a file that turns out damaged is set aside
+        // with the bytes it had.
+        rc = RunOnce(db_, kCreateTable);
+        if (rc == SQLITE_OK) rc = Load();
         sqlite3_stmt* mode = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(mode);
             if (rc == SQLITE_ROW) {
@@ -120,7 +124,6 @@ int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& messa
         }
         sqlite3_finalize(mode);
         if (rc == SQLITE_OK) rc = RunOnce(db_, "PRAGMA synchronous=NORMAL");
-        if (rc == SQLITE_OK) rc = RunOnce(db_, kCreateTable);
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&begin_, "BEGIN"},
             {&commit_, "COMMIT"},
@@ -132,7 +135,6 @@ int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& messa
         for (const auto& [statement, sql] : statements)
             if (rc == SQLITE_OK)
                 rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (rc == SQLITE_OK) rc = Load();
         if (rc != SQLITE_OK) message = sqlite3_errmsg(db_);
     } else {
         message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -155,27 +157,42 @@ int KeyValueStore::Load() {
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        Value value = Foreign{};
-        switch (sqlite3_column_type(select, 1)) {
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 number = sqlite3_column_int64(select, 1);
-                if (number >= std::numeric_limits<int32_t>::min() &&
-                    number <= std::numeric_limits<int32_t>::max())
-                    value = static_cast<int32_t>(number);
+        Value value;
+        Foreign foreign;
+        foreign.type = sqlite3_column_type(select, 1);
+        switch (foreign.type) {
+            case SQLITE_INTEGER:
+                foreign.integer = sqlite3_column_int64(select, 1);
+                if (foreign.integer >= std::numeric_limits<int32_t>::min() &&
+                    foreign.integer <= std::numeric_limits<int32_t>::max())
+                    value = static_cast<int32_t>(foreign.integer);
+                else
+                    value = foreign;
                 break;
-            }
             case SQLITE_FLOAT:
-                value = static_cast<float>(sqlite3_column_double(select, 1));
+                foreign.real = sqlite3_column_double(select, 1);
+                // The game writes floats; a real no float holds exactly came from another writer.
+                if (static_cast<double>(static_cast<float>(foreign.real)) == foreign.real)
+                    value = static_cast<float>(foreign.real);
+                else
+                    value = foreign;
                 break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
                 value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
                 break;
             }
+            case SQLITE_BLOB: {
+                const auto* blob = static_cast<const char*>(sqlite3_column_blob(select, 1));
+                foreign.bytes.assign(blob ? blob : "", static_cast<size_t>(sqlite3_column_bytes(select, 1)));
+                value = foreign;
+                break;
+            }
             default:
+                value = foreign;
                 break;
         }
-        if (std::holds_alternative<Foreign>(value))
+        if (const Foreign* kept = std::get_if<Foreign>(&value); kept && kept->type != SQLITE_FLOAT)
             Report(key, "holds a value the game cannot read; it is kept, and reads give the default");
         values_.insert_or_assign(std::move(key), std::move(value));
         rc = SQLITE_OK;
@@ -230,6 +247,11 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) {
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) {
+    // A real of another writer reads as the nearest float, when there is one.
+    if (const auto it = values_.find(key); it != values_.end())
+        if (const Foreign* f = std::get_if<Foreign>(&it->second);
+            f && f->type == SQLITE_FLOAT && std::abs(f->real) <= std::numeric_limits<float>::max())
+            return static_cast<float>(f->real);
     const float* value = Find<float>(key, "a float");
     return value ? *value : defaultValue;
 }
@@ -255,8 +277,48 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Set(key, std::string(value));
 }
 
+std::optional<double> KeyValueStore::GetNumber(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const int32_t* i = std::get_if<int32_t>(&it->second)) return *i;
+    if (const float* f = std::get_if<float>(&it->second)) return *f;
+    if (const Foreign* f = std::get_if<Foreign>(&it->second)) {
+        if (f->type == SQLITE_INTEGER) return static_cast<double>(f->integer);
+        if (f->type == SQLITE_FLOAT) return f->real;
+    }
+    return std::nullopt;
+}
+
+bool KeyValueStore::HoldsString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
+std::string KeyValueStore::SetAside(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    const std::string base = std::string(key) + ".unreadable";
+    std::string aside = base;
+    for (int n = 2;; ++n) {
+        const auto earlier = values_.find(aside);
+        if (earlier == values_.end() || earlier->second == it->second) break;
+        aside = base + "." + std::to_string(n);
+    }
+    Value value = std::move(it->second);
+    DeleteKey(key);
+    Set(aside, std::move(value));
+    return aside;
+}
+
 void KeyValueStore::Set(std::string_view key, Value value) {
     auto it = values_.find(key);
+    if (it != values_.end() && std::holds_alternative<Foreign>(it->second) &&
+        !std::holds_alternative<Foreign>(value)) {
+        const std::string aside = SetAside(key);
+        Log::Warn(Where(), ": key '", key, "' held a value the game cannot read; it is kept as '", aside,
+                  "' before the new value is written");
+        it = values_.end();
+    }
     if (it == values_.end()) {
         it = values_.emplace(std::string(key), std::move(value)).first;
     } else {
@@ -290,6 +352,20 @@ void KeyValueStore::DeleteAll() {
     clearPending_ = db_ != nullptr;
 }
 
+void KeyValueStore::Bind(sqlite3_stmt* statement, const Value& value) {
+    if (const int32_t* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(statement, 2, *i);
+    if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(statement, 2, *f);
+    if (const std::string* s = std::get_if<std::string>(&value))
+        sqlite3_bind_text(statement, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    if (const Foreign* f = std::get_if<Foreign>(&value)) {
+        if (f->type == SQLITE_INTEGER) sqlite3_bind_int64(statement, 2, f->integer);
+        if (f->type == SQLITE_FLOAT) sqlite3_bind_double(statement, 2, f->real);
+        if (f->type == SQLITE_BLOB)
+            sqlite3_bind_blob(statement, 2, f->bytes.data(), static_cast<int>(f->bytes.size()),
+                              SQLITE_STATIC);
+    }
+}
+
 bool KeyValueStore::WritePending(std::string& error) {
     if (Run(begin_) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
@@ -300,15 +376,18 @@ bool KeyValueStore::WritePending(std::string& error) {
         const auto it = values_.find(*key);
         sqlite3_stmt* statement = it == values_.end() ? delete_ : upsert_;
         sqlite3_bind_text(statement, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-        if (it != values_.end()) {
-            const Value& value = it->second;
-            if (const int32_t* i = std::get_if<int32_t>(&value)) sqlite3_bind_int(statement, 2, *i);
-            if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(statement, 2, *f);
-            if (const std::string* s = std::get_if<std::string>(&value))
-                sqlite3_bind_text(statement, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
-        }
-        ok = Run(statement) == SQLITE_OK;
+        if (it != values_.end()) Bind(statement, it->second);
+        const int rc = Run(statement);
         sqlite3_clear_bindings(statement);
+        ok = rc == SQLITE_OK;
+        // A value the database will never take is left out, named, and the others still go; a
+        // full disk or a lock fails the whole commit, to be retried.
+        const int primary = Primary(rc);
+        if (!ok && (primary == SQLITE_CONSTRAINT || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH)) {
+            Log::Error(Where(), ": key '", *key, "' cannot be saved (", sqlite3_errmsg(db_),
+                       "); it is left out of the file and kept for this run");
+            ok = true;
+        }
     }
     if (ok) ok = Run(commit_) == SQLITE_OK;
     if (!ok) {

@@ -28,6 +28,12 @@ namespace hm {
 // Bad input is reported and survived: a file that is not a readable database is set aside as
 // save.db.unreadable-<date> and a fresh one started; when no file can be used at all the store
 // lives in memory for this run. A read of a key holding another kind returns the default.
+//
+// A stored value of a kind the game does not write (a blob, an integer beyond 32 bits, a real a
+// float cannot hold exactly, from an older or foreign writer) is kept exactly as it is and written
+// back unchanged. A write over such a value first moves it to "<key>.unreadable", logged, so it is
+// never lost. A value the database refuses (a NULL, in a file of another writer's making) is left
+// out of the file with a line naming the key; every other value still goes.
 class KeyValueStore {
 public:
     // Opens or creates save.db in directory (creating the directory). Never fails: every problem
@@ -50,6 +56,15 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // A number of any stored kind (an int, a float, or a foreign integer or real), exactly; null
+    // for a key that is absent or holds text or another kind. Logs nothing.
+    std::optional<double> GetNumber(std::string_view key) const;
+    // True when the key holds text.
+    bool HoldsString(std::string_view key) const;
+    // Moves the key's value, whatever its kind, to "<key>.unreadable" (or ".2", ".3"... never over
+    // an earlier, different value; onto an equal one it merges) and returns that key; the key
+    // itself is then absent. Returns empty when the key is absent.
+    std::string SetAside(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -67,8 +82,12 @@ public:
     size_t pendingCount() const { return dirty_.size(); }
 
 private:
-    // A stored value the game cannot read (a blob, an integer beyond 32 bits) is kept untouched.
+    // A stored value of a kind the game does not write, as SQLite gave it.
     struct Foreign {
+        int type = 0;  // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_BLOB or SQLITE_NULL
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;
         bool operator==(const Foreign&) const = default;
     };
     using Value = std::variant<int32_t, float, std::string, Foreign>;
@@ -84,6 +103,7 @@ private:
     int Load();
     void Close();
     bool WritePending(std::string& error);
+    void Bind(sqlite3_stmt* statement, const Value& value);
     void Set(std::string_view key, Value value);
     template <class T>
     const T* Find(std::string_view key, const char* kind);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "tests/engine/platform/RawDb.h"
 #include "tests/support/LogCapture.h"
@@ -229,6 +230,29 @@ TEST_F(KeyValueStoreTest, ValuesOfOtherKindsInTheFileAreKeptAndReadAsDefaults) {
     RawDb raw(File());
     EXPECT_EQ(raw.Query("SELECT key, typeof(value) FROM prefs ORDER BY key"),
               (std::vector<std::string>{"Big|integer", "Blob|blob", "Ok|integer"}));
+}
+
+TEST_F(KeyValueStoreTest, WritingOverAValueOfAnotherKindKeepsItAside) {
+    Open().reset();
+    {
+        RawDb raw(File());
+        raw.Query("INSERT INTO prefs VALUES('Blob', x'0102'), ('Big', 1099511627776), ('Real', 5000.123)");
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetNumber("Big"), 1099511627776.0);
+        EXPECT_EQ(store->GetNumber("Real"), 5000.123);
+        EXPECT_EQ(store->GetFloat("Real"), 5000.123f);
+        EXPECT_EQ(store->GetNumber("Blob"), std::nullopt);
+        store->SetInt("Blob", 1);
+        store->SetString("Big", "x");
+        EXPECT_EQ(log.Count("'Blob'", "Blob.unreadable"), 1) << log.All();
+        EXPECT_EQ(log.Count("'Big'", "Big.unreadable"), 1) << log.All();
+    }
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT key, quote(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"Big|'x'", "Big.unreadable|1099511627776", "Blob|1",
+                                        "Blob.unreadable|X'0102'", "Real|5000.123"}));
 }
 
 // Bytes that are no database, and a database whose table pages were overwritten.
