@@ -11,6 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/KeyValueStoreSystem.h"
 #include "engine/platform/WallClock.h"
+#include "game/core/SaveRanges.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/PrefabCatalogue.h"
@@ -65,6 +66,7 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     WallClock::SetOffsetSeconds(options.clockOffsetSeconds);
     LanguageManager::SetLanguageOverride(options.lang);
     world.AddSystem<KeyValueStoreSystem>(OpenStore(options, dir));
+    SaveRanges::Apply(load.data);
     world.AddSystem<AudioSystem>(AudioBackend::Open(options.silentAudio));
 
     auto tables = std::make_shared<const GameData>(std::move(load.data));

@@ -26,7 +26,7 @@ void DataManager::Awake() {
     // The decoration rooms count their idle income from the very first start.
     if (PlayerPrefSave::CountPlayGame() == 0)
         PlayerPrefSave::SetTimeTotalIdleDeco(PlayerPrefSave::CurrentDateTimeText());
-    PlayerPrefSave::SetCountPlayGame(PlayerPrefSave::CountPlayGame() + 1);
+    PlayerPrefSave::SetCountPlayGame(SaturatingAdd(PlayerPrefSave::CountPlayGame(), 1));
 }
 
 void DataManager::Start() {

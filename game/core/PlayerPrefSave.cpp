@@ -1,6 +1,10 @@
 #include "game/core/PlayerPrefSave.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,6 +13,11 @@
 #include "game/core/InvariantText.h"
 
 namespace hm {
+
+int SaturatingAdd(int a, int b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 namespace {
 
@@ -48,8 +57,9 @@ void SetFloat(std::string_view key, float value) {
 void SetString(std::string_view key, std::string_view value) {
     if (KeyValueStore* s = Store(key)) s->SetString(key, value);
 }
+// Counters and stocks stop at the ends of their 32-bit range instead of wrapping round.
 void AddInt(const std::string& key, int count) {
-    SetInt(key, GetInt(key, 0) + count);
+    SetInt(key, SaturatingAdd(GetInt(key, 0), count));
 }
 
 std::string DecoKey(const char* prefix, int id, int number) {
@@ -58,24 +68,29 @@ std::string DecoKey(const char* prefix, int id, int number) {
 
 // Moves an unreadable balance aside under a key of its own (never over an earlier, different
 // one) and starts the balance again from its default.
-void SetAsideMoney(KeyValueStore& store, const char* key, const std::string& text, double defaultValue) {
-    const std::string base = std::string(key) + ".unreadable";
-    std::string aside = base;
-    for (int n = 2; store.HasKey(aside) && store.GetString(aside) != text; ++n)
-        aside = base + "." + std::to_string(n);
-    store.SetString(aside, text);
+void SetAsideMoney(KeyValueStore& store, const char* key, double defaultValue) {
+    const std::string what = store.HoldsString(key) ? "'" + store.GetString(key) + "'" : "(not text)";
+    const std::string aside = store.SetAside(key);
     store.SetString(key, InvariantText::FormatDouble(defaultValue));
-    Log::Warn("saved ", key, " '", text, "' is not a number; kept as '", aside, "' and ", key,
+    Log::Warn("saved ", key, " ", what, " is not a number; kept as '", aside, "' and ", key,
               " starts again at ", InvariantText::FormatDouble(defaultValue));
 }
 
 double GetMoney(const char* key, double defaultValue) {
     KeyValueStore* s = KeyValueStore::Main();
     if (!s || !s->HasKey(key)) return defaultValue;
-    const std::string text = s->GetString(key, InvariantText::FormatDouble(defaultValue));
-    if (auto value = InvariantText::ParseDouble(text)) return *value;
-    SetAsideMoney(*s, key, text, defaultValue);
-    return defaultValue;
+    std::optional<double> value = s->GetNumber(key);  // as an older or foreign writer stored it
+    if (s->HoldsString(key)) value = InvariantText::ParseDouble(s->GetString(key));
+    if (!value || !std::isfinite(*value)) {
+        SetAsideMoney(*s, key, defaultValue);
+        return defaultValue;
+    }
+    if (*value < 0) {
+        Log::Warn("saved ", key, " ", InvariantText::FormatDouble(*value), " is below 0; set to 0");
+        s->SetString(key, "0");
+        return 0;
+    }
+    return *value;
 }
 
 void SetMoney(const char* key, double value) {

@@ -5,6 +5,9 @@
 
 namespace hm {
 
+// a + b, held at the ends of int's range instead of overflowing.
+int SaturatingAdd(int a, int b);
+
 // Every saved key of the game but the farm objects' position-derived ones and the boost's end
 // moment, over the main KeyValueStore. Reads go to the store each time (nothing is cached here)
 // and give the key's default when it is absent; writes go to the store at once. Without a store,
@@ -12,8 +15,9 @@ namespace hm {
 //
 // Text forms never depend on the device locale: gold and gems are the shortest round-trip
 // decimal text ("400", "12.7"; a ',' separator left by an older save is read too), moments are
-// local ISO 8601 date-times ("2026-12-23T14:09:19"). A gold or gem text that cannot be read is
-// kept under "<key>.unreadable", logged, and replaced by the default.
+// local ISO 8601 date-times ("2026-12-23T14:09:19"). A gold or gem stored as a number (by an older
+// or foreign writer) reads as that amount; a value that cannot be read as an amount is kept under
+// "<key>.unreadable", logged, and replaced by the default; a negative one is logged and set to 0.
 class PlayerPrefSave {
 public:
     // The current local date and time in the saved form.

@@ -1,5 +1,6 @@
 #include "game/farm/BaseFarm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <utility>
@@ -128,9 +129,16 @@ int BaseFarm::OfflineSeconds() {
     return 0;
 }
 
-std::optional<float> BaseFarm::RemainingAfterOffline(std::string_view key) const {
+std::optional<float> BaseFarm::RemainingAfterOffline(std::string_view key, float fullTime) const {
     const double offline = OfflineSeconds();
-    const double saved = GetValueFloatFollowPosition(key, 0.f);
+    double saved = GetValueFloatFollowPosition(key, 0.f);
+    const double full = std::max(0.f, fullTime);
+    if (!(saved >= 0 && saved <= full)) {
+        const double fixed = saved > full ? full : 0;
+        Log::Warn("saved ", KeyFollowPosition(key), " ", saved, " s is outside 0..", full, " s; taken as ",
+                  fixed, " s");
+        saved = fixed;
+    }
     if (saved <= offline) return std::nullopt;
     return float(saved - offline);
 }

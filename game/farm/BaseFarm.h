@@ -87,9 +87,11 @@ public:
     // Whole seconds since the game was last paused or quit, never negative: a clock set back
     // counts as no time away instead of taking progress back.
     static int OfflineSeconds();
-    // For a countdown that was running when the game was left, with its seconds left saved under
-    // key: the seconds still to go, or none when it ran out while the game was away.
-    std::optional<float> RemainingAfterOffline(std::string_view key) const;
+    // For a countdown of at most fullTime seconds that was running when the game was left, with
+    // its seconds left saved under key: the seconds still to go, or none when it ran out while the
+    // game was away. A saved time outside 0..fullTime is logged naming the key and taken as the
+    // nearest end.
+    std::optional<float> RemainingAfterOffline(std::string_view key, float fullTime) const;
 
 protected:
     // Shows one button of the action panel for this object: kind, what pressing it does (bind it

@@ -1,5 +1,6 @@
 #include "game/farm/FieldController.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -86,7 +87,9 @@ void FieldController::LoadSaveGame() {
     currentStatus = parsed.value_or(StatusField::free);
     if (currentStatus != StatusField::growing) return;
 
-    const std::optional<float> remaining = RemainingAfterOffline(kKeyTime);
+    // Whichever time the crop was sown with, the tutorial's or the product's.
+    const std::optional<float> remaining =
+        RemainingAfterOffline(kKeyTime, std::max(kTutorialGrowSeconds, Product().timeProduce));
     if (!remaining) {
         currentStatus = StatusField::havest;
         return;

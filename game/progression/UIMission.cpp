@@ -143,7 +143,8 @@ void UIMission::OnUpdateMission(const MessageMission& message) {
     const DataManager* data = Data();
     if (!data || message.id < 0 || message.id >= MissionCount()) return;
     const Mission& mission = data->dataMission.listMission[size_t(message.id)];
-    if (PlayerPrefSave::GetCountMission(message.id) != mission.CountNeed) return;
+    // Reached or passed: a count saved above the need completes at its next step too.
+    if (PlayerPrefSave::GetCountMission(message.id) < mission.CountNeed) return;
 
     if (UIController* wallet = UIController::instance.Get()) wallet->ChangeGold(mission.reward, true);
     if (EffectManager* effects = EffectManager::instance.Get())

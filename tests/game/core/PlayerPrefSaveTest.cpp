@@ -113,8 +113,8 @@ TEST_F(PlayerPrefSaveTest, CountersAddToWhatIsStored) {
 
 TEST_F(PlayerPrefSaveTest, MoneyIsShortestInvariantText) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {400, "400"},     {12.7, "12.7"},           {0, "0"},
-        {-3.25, "-3.25"}, {1234567.5, "1234567.5"}, {0.1 + 0.2, "0.30000000000000004"},
+        {400, "400"},   {12.7, "12.7"},           {0, "0"},
+        {3.25, "3.25"}, {1234567.5, "1234567.5"}, {0.1 + 0.2, "0.30000000000000004"},
     };
     for (const auto& [value, text] : cases) {
         PlayerPrefSave::SetGold(value);

@@ -229,21 +229,21 @@ TEST_F(BaseFarmTest, AnAdvertisementFinishesTheCountdownOnlyWhenItRewards) {
 TEST_F(BaseFarmTest, CatchUpCountsWholeSecondsAway) {
     BaseFarm* farm = MakeFarm();
     farm->SaveFollowPosition("TimeCooldown", 300.f);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), 300.f);  // never left: nothing away
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), 300.f);  // never left: nothing away
 
     const auto leftAgo = [](int64_t seconds) {
         PlayerPrefSave::SetTimeExit(
             WallClock::FormatIso(WallClock::FromEpochSeconds(WallClock::Now().epochSeconds - seconds)));
     };
     leftAgo(299);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), 1.f);
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), 1.f);
     leftAgo(300);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), std::nullopt);
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), std::nullopt);
     leftAgo(5000);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), std::nullopt);
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), std::nullopt);
     farm->SaveFollowPosition("TimeCooldown", 100.5f);
     leftAgo(40);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), 60.5f);
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), 60.5f);
 }
 
 TEST_F(BaseFarmTest, AClockSetBackGivesNoTimeAwayRatherThanNegativeProgress) {
@@ -253,7 +253,7 @@ TEST_F(BaseFarmTest, AClockSetBackGivesNoTimeAwayRatherThanNegativeProgress) {
         WallClock::FormatIso(WallClock::FromEpochSeconds(WallClock::Now().epochSeconds + 3600)));
     logged.clear();
     EXPECT_EQ(BaseFarm::OfflineSeconds(), 0);
-    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown"), 100.f);
+    EXPECT_EQ(farm->RemainingAfterOffline("TimeCooldown", 300.f), 100.f);
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.back().find("clock set back"), std::string::npos) << logged.back();
 }

@@ -83,7 +83,7 @@ TEST_F(FieldTest, EnteringTheZoneOffersWhatTheStateAllows) {
         {"havest", 0.f, 0, {AllActionPlayer::Harvest}, 0},
         {"growing", 300.f, 0, {}, 0},
         {"growing", 300.f, 1, {}, 0},
-        {"growing", 330.f, 2, {AllActionPlayer::Water, AllActionPlayer::HarvestAds}, 5},
+        {"growing", 299.f, 2, {AllActionPlayer::Water, AllActionPlayer::HarvestAds}, 4},
         {"growing", 119.5f, 5, {AllActionPlayer::Water, AllActionPlayer::HarvestAds}, 1},
     };
     for (const OfferCase& c : cases) {

@@ -63,6 +63,16 @@ TEST_F(Missions, ThreeMessagesCompleteTheMissionOnce) {
     EXPECT_EQ(PlayerPrefSave::IdMissionCurrent(), 1);
 }
 
+// A count saved beyond the need (an older save, another writer) completes at its next step
+// instead of counting on for ever.
+TEST_F(Missions, ACountAlreadyPastTheNeedCompletesAtTheNextStep) {
+    PlayerPrefSave::SetCountMission(0, 7);
+    StartAt(0);
+    PostMission(0);
+    EXPECT_EQ(PlayerPrefSave::IdMissionCurrent(), 1);
+    EXPECT_EQ(CoinsSent(), 1);
+}
+
 TEST_F(Missions, TheCompletedPanelTicksHidesAndComesBackWithTheNextMission) {
     StartAt(1);
     PostMission(1);
