@@ -1,5 +1,6 @@
 #include "engine/platform/WallClock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +10,11 @@ namespace hm {
 namespace {
 
 std::atomic<int64_t> offsetSeconds{0};
+
+// 0001-01-02T00:00:00 and 9999-12-30T23:59:59 in UTC: a day inside the years 1..9999 at each end,
+// so that no time zone takes the local date outside them.
+constexpr int64_t kEarliest = -62135596800 + 86400;
+constexpr int64_t kLatest = 253402300799 - 86400;
 
 bool IsLeapYear(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -88,7 +94,10 @@ bool ReadMonthFirst(std::string_view text, Fields& f) {
 LocalDateTime WallClock::Now() {
     const auto now = std::chrono::system_clock::now();
     const int64_t seconds = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
-    return FromEpochSeconds(seconds + offsetSeconds.load());
+    int64_t shifted = 0;
+    if (__builtin_add_overflow(seconds, offsetSeconds.load(), &shifted))
+        shifted = offsetSeconds.load() < 0 ? kEarliest : kLatest;
+    return FromEpochSeconds(shifted);
 }
 
 void WallClock::SetOffsetSeconds(int64_t seconds) {
@@ -99,6 +108,7 @@ int64_t WallClock::OffsetSeconds() {
 }
 
 LocalDateTime WallClock::FromEpochSeconds(int64_t epochSeconds) {
+    epochSeconds = std::clamp(epochSeconds, kEarliest, kLatest);
     const std::time_t t = static_cast<std::time_t>(epochSeconds);
     std::tm tm{};
     localtime_r(&t, &tm);

@@ -9,7 +9,8 @@
 namespace hm {
 
 // A moment of wall time: seconds since the Unix epoch and the same moment as a local date and time
-// in the device's time zone.
+// in the device's time zone. WallClock makes moments only within the years 1 to 9999, the ones
+// the saved form can write and read back.
 struct LocalDateTime {
     int64_t epochSeconds = 0;
     int year = 1970;
@@ -22,8 +23,13 @@ struct LocalDateTime {
     std::chrono::system_clock::time_point TimePoint() const {
         return std::chrono::system_clock::time_point(std::chrono::seconds(epochSeconds));
     }
-    // Seconds from other to this moment (negative when this one is earlier).
-    int64_t operator-(const LocalDateTime& other) const { return epochSeconds - other.epochSeconds; }
+    // Seconds from other to this moment (negative when this one is earlier), held at the ends of
+    // int64_t's range for moments made by hand beyond WallClock's.
+    int64_t operator-(const LocalDateTime& other) const {
+        int64_t difference = 0;
+        if (!__builtin_sub_overflow(epochSeconds, other.epochSeconds, &difference)) return difference;
+        return other.epochSeconds < 0 ? INT64_MAX : INT64_MIN;
+    }
     bool operator==(const LocalDateTime& other) const { return epochSeconds == other.epochSeconds; }
 };
 
@@ -31,12 +37,17 @@ struct LocalDateTime {
 // offline progress and daily rewards can be played forward without touching the machine's clock.
 class WallClock {
 public:
-    // The current moment, shifted by the offset, to the second.
+    // The largest shift the command line accepts: a century either way.
+    static constexpr int64_t kMaxOffsetSeconds = int64_t(100) * 36525 * 864;
+
+    // The current moment, shifted by the offset, to the second; held within the years 1..9999
+    // whatever the offset or the system clock say.
     static LocalDateTime Now();
     static void SetOffsetSeconds(int64_t seconds);
     static int64_t OffsetSeconds();
 
-    // The local date and time of a moment.
+    // The local date and time of a moment; a moment outside the years 1..9999 is taken as the
+    // nearest one inside them.
     static LocalDateTime FromEpochSeconds(int64_t epochSeconds);
     // The moment of a local date and time; null when the fields do not name a real date and time.
     static std::optional<LocalDateTime> FromLocal(int year, int month, int day, int hour, int minute,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/WallClock.h"
 #include "game/bot/TutorialBot.h"
 
 namespace hm {
@@ -31,6 +32,10 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seconds);
             if (!hasValue || ec != std::errc() || end != v.data() + v.size())
                 return fail("--clock-offset needs a whole number of seconds, for example 3600 or -86400");
+            if (seconds > WallClock::kMaxOffsetSeconds || seconds < -WallClock::kMaxOffsetSeconds)
+                return fail("--clock-offset " + std::string(v) + " is beyond a century; the range is -" +
+                            std::to_string(WallClock::kMaxOffsetSeconds) + ".." +
+                            std::to_string(WallClock::kMaxOffsetSeconds) + " seconds");
             out.game.clockOffsetSeconds = seconds;
             ++i;
         } else if (arg == "--lang") {
@@ -76,7 +81,7 @@ std::string GameCommandLine::Usage() {
            "  --data-dir DIR       where save.db lives (default $XDG_DATA_HOME/hollowmead or\n"
            "                       ~/.local/share/hollowmead)\n"
            "  --content-dir DIR    the data tables and scenes (default: content/ of this checkout)\n"
-           "  --clock-offset S     shift the wall clock by S seconds\n"
+           "  --clock-offset S     shift the wall clock by S seconds (at most a century either way)\n"
            "  --lang en|vi         interface language (default: from the system locale)\n"
            "  --ads house|none|failing\n"
            "                       advertisements: our own (default), never one ready, or every load\n"
