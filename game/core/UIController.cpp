@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/SceneController.h"
 #include "game/services/PlayfabManager.h"
 
 namespace hm {
@@ -39,8 +42,7 @@ void UIController::Start() {
 }
 
 void UIController::ChangeGold(double _GoldChange, bool playfab) {
-    PlayerPrefSave::SetGold(PlayerPrefSave::Gold() + _GoldChange);
-    if (PlayerPrefSave::Gold() < 0) PlayerPrefSave::SetGold(0);
+    PlayerPrefSave::SetGold(std::max(0.0, PlayerPrefSave::Gold() + _GoldChange));
     if (playfab) {
         PlayfabManager* backend = PlayfabManager::Instance.Get();
         if (_GoldChange > 0) {
@@ -55,8 +57,7 @@ void UIController::ChangeGold(double _GoldChange, bool playfab) {
 }
 
 void UIController::ChangeGem(double _GemChange, bool playfab) {
-    PlayerPrefSave::SetGem(PlayerPrefSave::Gem() + _GemChange);
-    if (PlayerPrefSave::Gem() < 0) PlayerPrefSave::SetGem(0);
+    PlayerPrefSave::SetGem(std::max(0.0, PlayerPrefSave::Gem() + _GemChange));
     if (playfab) {
         PlayfabManager* backend = PlayfabManager::Instance.Get();
         if (backend && _GemChange > 0) backend->AddGems(WholeUnits(_GemChange));
@@ -96,7 +97,10 @@ void UIController::OnStateChanged(GameState current, GameState /*last*/, Object*
 }
 
 void UIController::OnApplicationQuit() {
-    PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+    // Only a farm that has loaded has caught up to this moment. A quit during loading or in the
+    // room leaves TimeExit as it was, so the next farm still counts all the time away.
+    const Scene* farm = World::Current().GetSceneByBuildIndex(SceneController::kFarmScene);
+    if (farm && farm->isLoaded()) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
 }
 
 }  // namespace hm

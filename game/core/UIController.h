@@ -13,8 +13,9 @@ class UIGemShop;
 
 // Every change of gold, gems and stock passes through here: it is saved, mirrored to the backend
 // and announced on the bus in one place. Also records the moment the game goes to the background
-// or quits, from which offline progress is counted, and the moment the farm is left for the
-// decoration room: the farm is rebuilt on return and must count only the time it was away.
+// or quits with the farm loaded, from which offline progress is counted, and the moment the farm
+// is left for the decoration room: the farm is rebuilt on return and must count only the time it
+// was away.
 // Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class UIController : public Component {
 public:

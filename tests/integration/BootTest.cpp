@@ -166,6 +166,7 @@ TEST_F(BootTest, FirstAndSecondStart) {
 
 TEST_F(BootTest, QuittingRecordsTheMomentOnDisk) {
     Start();
+    ASSERT_TRUE(RunUntilLoaded(CoreScenes::kFarm, 3.f));
     world->RunFor(0.5f, kFrame);
     Quit();
     ASSERT_EQ(KeyValueStore::Main(), nullptr);
@@ -174,6 +175,21 @@ TEST_F(BootTest, QuittingRecordsTheMomentOnDisk) {
     ASSERT_TRUE(exit) << store->GetString("TimeExit");
     EXPECT_NEAR(double(WallClock::Now() - *exit), 0, 2);
     EXPECT_EQ(store->GetInt("CountPlayGame"), 1);
+}
+
+// The farm catches up from TimeExit when it loads; a run quit before that caught nothing up and
+// must leave the moment alone, or the time away is lost.
+TEST_F(BootTest, QuittingBeforeTheFarmLoadedKeepsTheTimeAway) {
+    Start();
+    ASSERT_TRUE(RunUntilLoaded(CoreScenes::kFarm, 3.f));
+    Quit();
+    const std::string left = KeyValueStore::Open(dataDir)->GetString("TimeExit");
+    ASSERT_TRUE(WallClock::Parse(left)) << left;
+    Start(3600);
+    world->RunFor(1.f, kFrame);  // the boot screen: no farm yet
+    ASSERT_EQ(Loaded(CoreScenes::kFarm), nullptr);
+    Quit();
+    EXPECT_EQ(KeyValueStore::Open(dataDir)->GetString("TimeExit"), left);
 }
 
 TEST_F(BootTest, RoomAndBackReloadsTheFarm) {

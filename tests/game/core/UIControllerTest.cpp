@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/InvariantText.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/services/PlayfabManager.h"
 #include "tests/support/WorldTest.h"
@@ -138,6 +140,12 @@ TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeaving) {
     ASSERT_TRUE(paused);
     EXPECT_NEAR(double(WallClock::Now() - *paused), 0, 1);
     WallClock::SetOffsetSeconds(3600);
+    // No farm has loaded and caught up to this moment yet: quitting leaves the moment as it was.
+    world->ApplicationQuit();
+    EXPECT_EQ(WallClock::Parse(PlayerPrefSave::TimeExit()), paused);
+    world->RegisterScene(SceneController::kFarmScene, "Farm", [](Scene&) {});
+    world->LoadSceneAsync(SceneController::kFarmScene);
+    Step();
     world->ApplicationQuit();
     const auto quit = WallClock::Parse(PlayerPrefSave::TimeExit());
     WallClock::SetOffsetSeconds(0);
@@ -149,7 +157,7 @@ TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeaving) {
 // moment the farm was left, not the last time the game was closed an hour before.
 TEST_F(UIControllerTest, LeavingTheFarmForTheRoomRecordsTheMoment) {
     WallClock::SetOffsetSeconds(-3600);
-    world->ApplicationQuit();
+    world->ApplicationPause(true);
     WallClock::SetOffsetSeconds(0);
     GameStateManager::SceneFarm(nullptr);
     const std::string before = PlayerPrefSave::TimeExit();

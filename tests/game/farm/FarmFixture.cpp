@@ -5,11 +5,13 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/WallClock.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 
 namespace hm::test {
@@ -83,6 +85,9 @@ FarmTest::~FarmTest() {
 }
 
 void FarmTest::MakeManagers() {
+    // The farm's objects stand for a loaded farm scene: quitting records the moment of leaving.
+    world->RegisterScene(SceneController::kFarmScene, "Farm", [](Scene&) {});
+    world->LoadSceneAsync(SceneController::kFarmScene);
     GameObject::Create("UIController")->AddComponent<UIController>();
     DataManager* data = GameObject::Create("DataManager")->AddComponent<DataManager>();
     // The tables only: the boot sequence would take the game to the farm scene.
