@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/platform/RawDb.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {
