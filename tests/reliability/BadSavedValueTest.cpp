@@ -21,8 +21,9 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/FieldController.h"
 #include "game/services/SingularManager.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/engine/platform/RawDb.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {
