@@ -14,7 +14,7 @@
 
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/TempDir.h"
 
 namespace hm::test {
 namespace {
