@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,6 +126,12 @@ void BM_FarmLogicFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // True once the loading screen has closed and the farm is what the player sees.
 bool LoadingClosed() {
     hm::GameObject* loading = hm::GameObject::Find("UILoading");
@@ -192,6 +199,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         Walk walk;
         if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
         FrameTimes times;
+        const double cpuStart = ProcessCpuSeconds();
         Clock::time_point last = Clock::now();
         for (auto _ : state) {
             walk.BeforeFrame();
@@ -202,6 +210,10 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
             walk.AfterFrame();
         }
         glFinish();
+        // Every thread's CPU time (the rasteriser's included) per frame: what a frame costs the
+        // machine, and less swayed than wall time by other work on it.
+        state.counters["cpu_ms_all_threads"] =
+            (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
         times.Report(state);
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;

@@ -132,6 +132,7 @@ struct Renderer::Batch {
     const Material* material;
     bool castShadows, receiveShadows;
     int first, count;
+    float farSide;  // the nearest of its instances' far sides, in view depth
 };
 
 struct Renderer::Sun {
@@ -320,6 +321,7 @@ void Renderer::Render(const FrameInfo& frame) {
 
     bool covered = false;
     for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
+    if (timeStages_) stats_.overlayMs = StageMark();
 
     const bool drawScene = !cameras.empty() && ok() && !covered;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -406,7 +408,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
-    if (timeStages_) stats_.overlayMs = StageMark();
+    if (timeStages_) stats_.overlayMs += StageMark();
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
@@ -438,9 +440,10 @@ void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
         if (!frustum.Touches(it.bounds)) continue;
         int index = int(m.instances.size());
         m.instances.push_back(it.instance);
+        const float farSide = (viewProj * glm::vec4(glm::vec3(it.bounds), 1.f)).w + std::abs(it.bounds.w);
         if (it.material->transparent) {
             m.transparentBatches.push_back(
-                {it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+                {it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1, farSide});
             continue;
         }
         if (!m.opaque.empty()) {
@@ -448,11 +451,17 @@ void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
             if (b.mesh == it.mesh && b.material == it.material && b.castShadows == it.castShadows &&
                 b.receiveShadows == it.receiveShadows) {
                 ++b.count;
+                b.farSide = std::min(b.farSide, farSide);
                 continue;
             }
         }
-        m.opaque.push_back({it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1});
+        m.opaque.push_back({it.mesh, it.material, it.castShadows, it.receiveShadows, index, 1, farSide});
     }
+    // Near things first, so the depth test spares the pixels they hide from shading; by the far
+    // side of their bounds, so the ground everything stands on comes last.
+    if (!forShadows)
+        std::stable_sort(m.opaque.begin(), m.opaque.end(),
+                         [](const Batch& a, const Batch& b) { return a.farSide < b.farSide; });
     glBindBuffer(GL_ARRAY_BUFFER, m.meshInstances);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instances.size() * sizeof(Instance)), m.instances.data(),
                  GL_STREAM_DRAW);

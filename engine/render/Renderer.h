@@ -20,7 +20,8 @@ struct RenderStats {
     int objects = 0;  // mesh renderers gathered
     int drawn = 0;    // mesh instances drawn by the cameras (the rest were out of view)
     int particles = 0;
-    // Wall milliseconds of each stage, filled only while stage timing is on.
+    // Wall milliseconds of each stage, filled only while stage timing is on (the overlay's
+    // include building their meshes).
     double shadowMs = 0, cameraMs = 0, overlayMs = 0;
 };
 

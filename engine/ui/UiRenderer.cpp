@@ -208,6 +208,7 @@ void UiRenderer::BuildMesh(UiMesh& mesh) {
 bool UiRenderer::EnsureGpu() {
     if (gpu_ && gpu_->contextSerial == Renderer::ContextSerial()) return !gpu_->failed;
     gpu_ = std::make_unique<Gpu>();
+    uploaded_.Clear();
     gpu_->contextSerial = Renderer::ContextSerial();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const bool isEs = version && std::strstr(version, "OpenGL ES");
@@ -307,12 +308,17 @@ void UiRenderer::Draw(const FrameInfo& frame) {
     glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh_.vertices.size() * sizeof(UiVertex)), mesh_.vertices.data(),
-                 GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh_.indices.size() * sizeof(uint32_t)),
-                 mesh_.indices.data(), GL_STREAM_DRAW);
+    // Most frames show the same interface as the last: the driver keeps its copy then.
+    if (!SameAsUploaded()) {
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh_.vertices.size() * sizeof(UiVertex)),
+                     mesh_.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh_.indices.size() * sizeof(uint32_t)),
+                     mesh_.indices.data(), GL_STREAM_DRAW);
+        uploaded_.vertices = mesh_.vertices;
+        uploaded_.indices = mesh_.indices;
+    }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -323,6 +329,13 @@ void UiRenderer::Draw(const FrameInfo& frame) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+bool UiRenderer::SameAsUploaded() const {
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    };
+    return same(mesh_.vertices, uploaded_.vertices) && same(mesh_.indices, uploaded_.indices);
 }
 
 void UiRenderer::ReleaseGl() {
@@ -337,6 +350,7 @@ void UiRenderer::ReleaseGl() {
             if (t) glDeleteTextures(1, &t);
     }
     gpu_.reset();
+    uploaded_.Clear();
 }
 
 }  // namespace hm

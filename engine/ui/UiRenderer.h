@@ -35,7 +35,10 @@ private:
     struct Gpu;
     bool EnsureGpu();
 
+    bool SameAsUploaded() const;
+
     UiMesh mesh_;
+    UiMesh uploaded_;  // what the GL buffers hold
     std::unique_ptr<Gpu> gpu_;
     int lastDrawCalls_ = 0;
 };

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/CanvasGroup.h"
@@ -193,6 +196,59 @@ TEST_F(UiRender, TransparentGroupDrawsNothingAndTakesNoTouches) {
     EXPECT_NEAR(c[2], (219 + b[2]) / 2, 3);
     Tap(Px({0.f, 0.f}));
     EXPECT_EQ(clicks, 1);
+}
+
+// An unchanged interface keeps the driver's copy of its mesh; a change of colour alone (same
+// quads, same count) still shows on the next frame.
+TEST_F(UiRender, AChangeOfColourAloneShowsOnTheNextFrame) {
+    Canvas* canvas = MakeCanvas();
+    Image* box = Ui::CreateImage("Box", canvas->transform(), {0.5f, 0.5f}, {200.f, 200.f}, {0.f, 0.f},
+                                 {1.f, 0.f, 0.f, 1.f});
+    EXPECT_TRUE(Red(Draw().at(kWidth / 2, kHeight / 2)));
+    EXPECT_TRUE(Red(Draw().at(kWidth / 2, kHeight / 2)));
+    box->color = {0.f, 0.f, 1.f, 1.f};
+    const Pixels blue = Draw();
+    EXPECT_GT(blue.at(kWidth / 2, kHeight / 2)[2], 200);
+    EXPECT_LT(blue.at(kWidth / 2, kHeight / 2)[0], 60);
+}
+
+// A screen that hides the whole frame (an opaque, square-cornered rectangle over all of it)
+// spares the 3D pass; anything less (rounded corners, see-through, a pixel short) does not.
+TEST_F(UiRender, OnlyAnOpaqueScreenOverTheWholeFrameSparesThe3DPass) {
+    Canvas* canvas = MakeCanvas();
+    GameObject* thing = GameObject::Create("Thing");
+    thing->AddComponent<MeshRenderer>(Primitives::Box(), nullptr);
+    thing->transform()->SetPosition({0.f, 0.f, 5.f});
+    Image* screen = Ui::CreateImage("Screen", canvas->transform(), {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f},
+                                    {0.2f, 0.6f, 0.3f, 1.f});
+    screen->rectTransform()->Stretch();
+    CanvasGroup* group = screen->gameObject()->AddComponent<CanvasGroup>();
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool spared;
+    };
+    const std::vector<Case> cases = {
+        {"opaque over all", [] {}, true},
+        {"see-through", [&] { screen->color.a = 0.99f; }, false},
+        {"rounded", [&] { screen->cornerRadius = 8.f; }, false},
+        {"a pixel short", [&] { screen->rectTransform()->Stretch(0.f, 0.f, 0.f, 2.f); }, false},
+        {"faded group", [&] { group->alpha = 0.5f; }, false},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        const Pixels p = Draw();
+        EXPECT_EQ(target.renderer->stats().objects == 0, c.spared) << c.name;
+        if (c.spared) {
+            const uint8_t* mid = p.at(kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(mid[1], 153, 2) << c.name;
+        }
+        // Back to the opaque full screen before the next case.
+        screen->color.a = 1.f;
+        screen->cornerRadius = 0.f;
+        screen->rectTransform()->Stretch();
+        group->alpha = 1.f;
+    }
 }
 
 // Rows of a list outside its viewport are clipped away.
