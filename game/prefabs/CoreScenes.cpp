@@ -13,6 +13,7 @@
 #include "game/prefabs/EffectPrefabs.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
+#include "game/prefabs/ui/NeedBreakPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/CanvasReferenceScaler.h"
@@ -22,6 +23,7 @@
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
 #include "game/ui/BackKey.h"
+#include "game/ui/UINeedBreak.h"
 
 namespace hm {
 
@@ -70,6 +72,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddLevelUpPopup(canvas->transform());
+    ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
     Manager<Main>("Main");

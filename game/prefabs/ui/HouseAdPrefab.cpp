@@ -80,10 +80,10 @@ void Card(Transform* root, HouseAdNetwork* network) {
     UiStyle::Number("Text", tagBack->transform(), {0.5f, 0.5f}, {230.f, 56.f}, "Ad", 36.f, {0.f, 0.f},
                     HouseAdNetwork::kRowAdvertisement);
 
-    Image* glow = UiFactory::CreateImage("Glow", p, {0.5f, 1.f}, {520.f, 520.f}, {0.f, -430.f}, kAdLight);
+    Image* glow = UiFactory::CreateImage("Glow", p, {0.5f, 1.f}, {520.f, 520.f}, {0.f, -180.f}, kAdLight);
     glow->sprite = Sprite::Shape(SpriteShape::Circle);
     glow->raycastTarget = false;
-    network->cardIcon = UiStyle::Icon("Icon", p, {0.5f, 1.f}, {400.f, 400.f}, Sprite(), {0.f, -430.f});
+    network->cardIcon = UiStyle::Icon("Icon", p, {0.5f, 1.f}, {400.f, 400.f}, Sprite(), {0.f, -240.f});
 
     Text* title = UiStyle::Number("Title", p, {0.5f, 0.5f}, {800.f, 120.f}, "", 84.f, {0.f, -120.f});
     network->cardTitle = title;
