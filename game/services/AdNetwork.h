@@ -70,6 +70,11 @@ public:
     virtual bool IsRewardedAdReady(const std::string& adUnitId) const = 0;
     virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
 
+    // The game's back key, offered first to a full-screen advertisement drawn inside the game;
+    // true when one took it. A phone SDK shows its advertisements over the game, and they never
+    // see the key.
+    virtual bool Back() { return false; }
+
 protected:
     // Queues an event for the start of the next frame; it is dropped if this network is gone by
     // then.

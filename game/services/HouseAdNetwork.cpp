@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -61,6 +60,12 @@ void HouseAdNetwork::Close() {
     HoldFarmer(false);
     Deliver(&Events::hidden, events, showingUnit_);
     Draw();
+}
+
+bool HouseAdNetwork::Back() {
+    if (showing_ == Format::Nothing) return false;
+    Close();
+    return true;
 }
 
 void HouseAdNetwork::InitializeSdk() {
@@ -181,8 +186,6 @@ void HouseAdNetwork::Update() {
             earned_ = true;
             Deliver(&Events::receivedReward, rewardedEvents, showingUnit_);
         }
-        // The card is the topmost thing on screen: the back key is its close button.
-        if (Input::BackPressed()) Close();
         HoldFarmer(showing_ != Format::Nothing);
     }
     Draw();

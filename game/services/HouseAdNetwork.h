@@ -16,7 +16,8 @@ class Text;
 // The desktop build's advertising network: our own advertisements for the game's features.
 // Full-screen cards over the game take every touch while shown and hold the farmer still; a
 // rewarded card counts down 5 s and earns its reward only when the count completes (closing it
-// sooner earns nothing), an interstitial can be closed after 3 s. The banner is a black strip
+// sooner earns nothing), an interstitial can be closed after 3 s; the back key acts as the close
+// button. The banner is a black strip
 // across the bottom of the screen. Loads answer after a short delay. Everything runs on the
 // main thread's real-time clock, so a paused game does not stretch an advertisement.
 //
@@ -72,8 +73,11 @@ public:
     bool bannerVisible() const;
     // The player may close the card now: a rewarded one at any time, an interstitial after 3 s.
     bool CanClose() const;
-    // The card's close button and the back key.
+    // The card's close button.
     void Close();
+    // While a card shows, the back key is its close button, and is taken even when the card
+    // cannot be closed yet.
+    bool Back() override;
 
     void SetSdkKey(const std::string&) override {}
     void SetUserId(const std::string&) override {}

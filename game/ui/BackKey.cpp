@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UISetting.h"
@@ -45,6 +46,9 @@ void BackKey::Update() {
 }
 
 bool BackKey::Back() {
+    // An advertisement over the game is closed first, and nothing behind it hears the key.
+    if (const AdManager* ads = AdManager::Instance.Get())
+        if (AdNetwork* network = ads->network.Get(); network && network->Back()) return true;
     for (const UILoading* loading : InLoadedScenes<UILoading>())
         if (const BaseUI* ui = loading->popup.Get(); ui && ui->IsShown()) return false;
     if (Button* button = TopmostBackButton()) {

@@ -10,6 +10,8 @@
 #include "engine/platform/Input.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/progression/UILevelUp.h"
+#include "game/services/AdManager.h"
+#include "game/services/HouseAdNetwork.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UISetting.h"
@@ -84,6 +86,40 @@ TEST_F(BackKeyTest, ClosesTheTopmostPanelFirstThenOpensTheSettingsWithItsQuit) {
     EXPECT_EQ(Shown(), (std::vector<bool>{true, false})) << "nothing open: the settings ask before quitting";
     PressBack();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false})) << "and back again closes them";
+}
+
+TEST_F(BackKeyTest, AnAdvertisementOverTheGameTakesTheKeyBeforeAnyPanel) {
+    world->RunUntil([&] { return !loading->IsShown(); }, 10.f, kFrame);
+    AdManager* ads = AdManager::Instance.Get();
+    auto* house = dynamic_cast<HouseAdNetwork*>(ads->network.Get());
+    ASSERT_NE(house, nullptr);
+    ads->welcomeUser = false;
+    levelUp->ShowPopup(false);
+    ASSERT_TRUE(
+        world->RunUntil([&] { return house->IsRewardedAdReady(ads->rewardedAdUnitId); }, 5.f, kFrame));
+    ASSERT_TRUE(
+        world->RunUntil([&] { return house->IsInterstitialReady(ads->interstitialAdUnitId); }, 5.f, kFrame));
+
+    // An interstitial that cannot be closed yet swallows the key.
+    ads->ShowInterstitial();
+    PressBack();
+    EXPECT_EQ(house->showing(), HouseAdNetwork::Format::Interstitial);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
+    world->RunFor(HouseAdNetwork::kInterstitialCloseSeconds);
+    PressBack();
+    EXPECT_EQ(house->showing(), HouseAdNetwork::Format::Nothing);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
+
+    // A rewarded one closes early and pays nothing; the level-up under it stays.
+    int paid = 0;
+    ads->ShowRewardedAd([&] { ++paid; });
+    PressBack();
+    world->RunFor(HouseAdNetwork::kRewardSeconds);
+    EXPECT_EQ(house->showing(), HouseAdNetwork::Format::Nothing);
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
+    PressBack();
+    EXPECT_EQ(Shown(), (std::vector<bool>{false, false}));
 }
 
 }  // namespace

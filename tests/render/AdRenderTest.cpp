@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/services/AdManager.h"
 #include "game/services/HouseAdNetwork.h"
