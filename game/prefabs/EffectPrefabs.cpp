@@ -132,7 +132,7 @@ GameObject* BuildFxTxtCount(const Template&, Transform* parent) {
     GameObject* child = GameObject::Create("Text", o->transform());
     WorldText* text = child->AddComponent<WorldText>();
     text->text = "+1";
-    text->size = 0.75f;
+    text->size = 0.55f;
     text->color = glm::vec4(1.f);
     text->outlineColor = {0.16f, 0.10f, 0.05f, 0.9f};
     o->AddComponent<FxTxtCountFly>();

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "tests/render/OffscreenRenderTest.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/WorldText.h"
+#include "game/core/GameBootstrap.h"
+#include "game/core/SCR_Pool.h"
+#include "game/farm/FieldController.h"
+#include "game/farm/ItemOnField.h"
+#include "game/prefabs/CoreScenes.h"
+#include "game/presentation/EffectManager.h"
+
+namespace hm {
+namespace {
+
+// The farm as the game shows it, with a harvest's effects in the air, drawn offscreen and written
+// beside the test as effects-*.png.
+class EffectRenderTest : public test::OffscreenRenderTest {
+protected:
+    void SetUp() override {
+        OffscreenRenderTest::SetUp();
+        if (IsSkipped()) return;
+        GameOptions options;
+        options.memoryStore = true;
+        options.lang = "en";
+        std::ostringstream errors;
+        ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
+        // Past the loading screen, with the HUD shown.
+        RunFor(8.f);
+        Scene* farm = world->GetSceneByBuildIndex(CoreScenes::kFarm);
+        ASSERT_TRUE(farm && farm->isLoaded());
+        fx = EffectManager::instance.Get();
+        ASSERT_NE(fx, nullptr);
+        camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+    }
+
+    const uint8_t* Pixel(glm::vec2 screen) const {
+        const int w = window->drawableWidth(), h = window->drawableHeight();
+        const int x = glm::clamp(int(screen.x), 0, w - 1), row = glm::clamp(h - 1 - int(screen.y), 0, h - 1);
+        return &pixels[(size_t(row) * size_t(w) + size_t(x)) * 4];
+    }
+    // Whether a pixel within radius of the screen point passes the test.
+    template <class F>
+    bool Near(glm::vec2 screen, int radius, F&& test) const {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const uint8_t* p = Pixel(screen + glm::vec2(float(dx), float(dy)));
+                if (test(p[0], p[1], p[2])) return true;
+            }
+        return false;
+    }
+    GameObject* ActiveOf(const Template& prefab) const {
+        for (const Ref<GameObject>& o : SCR_Pool::GetObjectList(prefab))
+            if (o && o->activeSelf()) return o.Get();
+        return nullptr;
+    }
+
+    EffectManager* fx = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(EffectRenderTest, AHarvestMidFlightShowsTheProductsTheStarAndTheCount) {
+    // The two crop cells nearest the middle of the view.
+    std::vector<ItemOnField*> cells;
+    for (GameObject* root : world->GetSceneByBuildIndex(CoreScenes::kFarm)->GetRootGameObjects())
+        for (ItemOnField* cell : root->GetComponentsInChildren<ItemOnField>()) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 2u);
+    const glm::vec2 middle(window->drawableWidth() / 2.f, window->drawableHeight() / 2.f);
+    auto offCentre = [&](const ItemOnField* c) {
+        return glm::distance(glm::vec2(camera->WorldToScreenPoint(c->transform()->position())), middle);
+    };
+    std::sort(cells.begin(), cells.end(), [&](auto* a, auto* b) { return offCentre(a) < offCentre(b); });
+    for (size_t i = 0; i < 2; ++i) {
+        const FieldController* field = cells[i]->fieldController.Get();
+        ASSERT_NE(field, nullptr);
+        fx->SpawnFxProduct(field->idProduct, cells[i]->transform());
+    }
+    RunFor(0.35f);
+    Capture("effects-harvest.png");
+
+    // The products tumble up out of the cells in their own colour (wheat: a warm yellow).
+    GameObject* burst = ActiveOf(fx->fxProduct);
+    ASSERT_NE(burst, nullptr);
+    const ParticleSystem* system = burst->GetComponent<ParticleSystem>();
+    ASSERT_GT(system->particleCount(), 0);
+    int productsSeen = 0;
+    for (const Particle& p : system->particles())
+        if (Near(glm::vec2(camera->WorldToScreenPoint(p.position)), 3,
+                 [](int r, int g, int b) { return r > 170 && g > 120 && b < 120 && r > b + 70; }))
+            ++productsSeen;
+    EXPECT_GE(productsSeen, system->particleCount() / 2);
+
+    // The experience star on its way to the level badge.
+    GameObject* star = ActiveOf(fx->fxExpOnUi);
+    ASSERT_NE(star, nullptr);
+    EXPECT_TRUE(Near(glm::vec2(star->transform()->position()), 4,
+                     [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; }));
+
+    // The "+1" rising over the cell: white with a dark rim.
+    GameObject* count = ActiveOf(fx->fxtxtCount);
+    ASSERT_NE(count, nullptr);
+    const glm::vec3 text = count->transform()->GetChild(0)->position();
+    const glm::vec2 onScreen(camera->WorldToScreenPoint(text));
+    EXPECT_TRUE(Near(onScreen, 12, [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }));
+    EXPECT_TRUE(Near(onScreen, 12, [](int r, int g, int b) { return r < 80 && g < 60 && b < 50; }));
+}
+
+TEST_F(EffectRenderTest, AProductHandedOverToTheHudFliesAsItsOwnIcon) {
+    GameObject* tutorial = GameObject::Find("TutField");
+    ASSERT_NE(tutorial, nullptr);
+    const FieldController* field = tutorial->GetComponent<FieldController>();
+    ASSERT_NE(field, nullptr);
+    // Well inside the view: the bursts rise in front of the farmer.
+    Transform* spot = GameObject::Create("Spot")->transform();
+    spot->SetPosition(glm::vec3(camera->ScreenToWorldPoint({270.f, 430.f, 12.f})));
+    fx->SpawnFxProduct(field->idProduct, spot);
+    for (int frame = 0; frame < 120 && !ActiveOf(fx->fxProductOnUi); ++frame) RunFor(1.f / 60.f);
+    RunFor(0.2f);
+    GameObject* icon = ActiveOf(fx->fxProductOnUi);
+    ASSERT_NE(icon, nullptr);
+    Capture("effects-to-storage.png");
+    // The wheat emoji is golden.
+    EXPECT_TRUE(Near(glm::vec2(icon->transform()->position()), 6,
+                     [](int r, int g, int b) { return r > 190 && g > 130 && b < 110 && r > b + 80; }));
+}
+
+}  // namespace
+}  // namespace hm
