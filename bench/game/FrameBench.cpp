@@ -20,8 +20,11 @@
 #include "engine/render/Window.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/farm/FieldController.h"
+#include "game/farm/ItemOnField.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/FarmerPrefab.h"
+#include "game/presentation/EffectManager.h"
 
 namespace {
 
@@ -232,5 +235,68 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
     }  // the game's objects go before the renderer and its context
 }
 BENCHMARK(BM_FarmRenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The farm drawn as in BM_FarmRenderedFrame while the farmer harvests a cell every tenth of a
+// second (ten product bursts, stars, product icons and counts in the air), against the same
+// frames with no effects, in one GL context: 300 plain frames, 300 with the harvest, then 300
+// plain again (the first 150 of those, while the last effects finish, counted as neither), each
+// timed on its own. The counters are the medians of the plain and the harvest frames.
+void BM_FarmRenderedHarvestBurst(benchmark::State& state) {
+    hm::WindowOptions wo;
+    wo.offscreen = true;
+    wo.width = 540;
+    wo.height = 960;
+    wo.vsync = false;
+    std::string error;
+    std::unique_ptr<hm::Window> window = hm::Window::Create(wo, &error);
+    if (!window) return state.SkipWithError(error.c_str());
+    auto renderer = std::make_unique<hm::Renderer>(window->isEs());
+    if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
+    const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+    {
+        hm::World world;
+        if (!BootToFarm(state, world)) return;
+        auto drawFrame = [&] {
+            world.Step(kStep);
+            renderer->Render(frame);
+            window->Present();
+        };
+        for (int i = 0; i < 60 * 10 && !LoadingClosed(); ++i) drawFrame();
+        if (!LoadingClosed()) return state.SkipWithError("the loading screen did not close");
+        for (int i = 0; i < 60; ++i) drawFrame();
+        hm::EffectManager* fx = hm::EffectManager::instance.Get();
+        hm::GameObject* tutorial = hm::GameObject::Find("TutField");
+        const hm::FieldController* field = tutorial ? tutorial->GetComponent<hm::FieldController>() : nullptr;
+        if (!fx || !field || field->ListItemOnField.empty())
+            return state.SkipWithError("no effects or no field");
+        glFinish();
+
+        std::vector<double> plain, effects;
+        long n = 0;
+        for (auto _ : state) {
+            const bool harvest = n >= 300 && n < 600;
+            const bool settling = n >= 600 && n < 750;
+            if (harvest && n % 6 == 0) {
+                const auto& cells = field->ListItemOnField;
+                if (hm::ItemOnField* cell = cells[size_t(n / 6) % cells.size()].Get())
+                    fx->SpawnFxProduct(field->idProduct, cell->transform());
+            }
+            const Clock::time_point start = Clock::now();
+            drawFrame();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (!settling) (harvest ? effects : plain).push_back(ms);
+            ++n;
+        }
+        glFinish();
+        auto median = [](std::vector<double>& v) {
+            if (v.empty()) return 0.0;
+            std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        state.counters["p50_plain_ms"] = median(plain);
+        state.counters["p50_harvest_ms"] = median(effects);
+    }
+}
+BENCHMARK(BM_FarmRenderedHarvestBurst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(900);
 
 }  // namespace

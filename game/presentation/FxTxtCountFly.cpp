@@ -1,8 +1,10 @@
 #include "game/presentation/FxTxtCountFly.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/WorldText.h"
 
@@ -19,7 +21,6 @@ void FxTxtCountFly::OnEnable() {
     if (!text) return;
     Transform* t = text->transform();
     Tween::Kill(t);
-    Tween::Kill(text);
     t->SetLocalPosition(glm::vec3(0.f));
     text->color = glm::vec4(1.f);
     text->outlineColor.a = outlineAlpha_;
@@ -27,16 +28,17 @@ void FxTxtCountFly::OnEnable() {
     Tween::LocalMove(t, glm::vec3(0.f, posY, 0.f), kRiseSeconds).SetEase(Ease::Linear).OnComplete([self] {
         self->SetActive(false);
     });
+    elapsed_ = 0.f;
+}
+
+void FxTxtCountFly::Update() {
+    WorldText* text = txtCount.Get();
+    if (!text) return;
+    elapsed_ += Time::deltaTime();
+    const float a = 1.f - std::clamp((elapsed_ - kFadeDelay) / kFadeSeconds, 0.f, 1.f);
+    text->color = glm::vec4(1.f, 1.f, 1.f, a);
     // The rim fades with the text, or a dark ghost of the "+1" would stay behind.
-    const float rim = outlineAlpha_;
-    Tween::To(
-        text, [text] { return text->color; },
-        [text, rim](glm::vec4 c) {
-            text->color = c;
-            text->outlineColor.a = rim * c.a;
-        },
-        glm::vec4(1.f, 1.f, 1.f, 0.f), kFadeSeconds)
-        .SetDelay(kFadeDelay);
+    text->outlineColor.a = outlineAlpha_ * a;
 }
 
 void FxTxtCountFly::SetTotal(int i) {

@@ -9,7 +9,8 @@ class WorldText;
 
 // A floating "+1" over a harvested object: each time it is switched on its text (child 0) rises
 // from the object's place to posY (local units) in 1 s and fades out over the second half, then
-// the object switches itself off, back to its pool.
+// the object switches itself off, back to its pool. The fade is worked out each frame rather than
+// tweened, so a "+1" costs no allocation.
 class FxTxtCountFly : public Component {
 public:
     static constexpr float kRiseSeconds = 1.f;
@@ -23,9 +24,11 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 
 private:
     float outlineAlpha_ = 1.f;
+    float elapsed_ = 0.f;
 };
 
 }  // namespace hm

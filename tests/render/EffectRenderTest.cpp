@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/WorldText.h"
-#include "game/core/GameBootstrap.h"
+#include "game/boot/GameBootstrap.h"
 #include "game/core/SCR_Pool.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
