@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFactory.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcher.h"
 #include "game/core/GameManager.h"
@@ -15,8 +14,8 @@
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
+#include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/AudioManager.h"
-#include "game/presentation/CanvasReferenceScaler.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/PlayfabManager.h"
@@ -65,8 +64,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Manager<SingularManager>("SingularManager");
     UIController* ui = Manager<UIController>("UIController");
     // The interface lives in the boot scene for the whole run, above every farm and room.
-    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
-    canvas->gameObject()->AddComponent<CanvasReferenceScaler>();
+    Canvas* canvas = UiStyle::GameCanvas("Canvas");
     ui->canvas = canvas;
     const ProgressionInterface progression = AddProgressionInterface(canvas->transform(), ui);
     EffectPrefabs::Build(canvas, progression.hud);

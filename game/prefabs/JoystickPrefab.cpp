@@ -8,6 +8,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/commerce/Joystick.h"
 #include "game/prefabs/PlacementValues.h"
+#include "game/prefabs/ui/UiStyle.h"
 
 namespace hm {
 
@@ -24,7 +25,7 @@ Image* Disc(const char* name, Transform* parent, float size, const glm::vec4& co
 
 GameObject* JoystickPrefab::Build(const Template& placement, Transform* parent) {
     const PlacementValues values(placement.values(), "joystick");
-    if (!parent) parent = UiFactory::CreateCanvas("JoystickCanvas", kCanvasOrder)->transform();
+    if (!parent) parent = UiStyle::GameCanvas("JoystickCanvas", kCanvasOrder)->transform();
     const float size = values.Float("size", 300.f, 50.f, 2000.f);
 
     RectTransform* area = UiFactory::CreateElement(Joystick::kObjectName, parent, {0.5f, 0.5f}, {0.f, 0.f});

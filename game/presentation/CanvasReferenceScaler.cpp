@@ -17,9 +17,15 @@ void CanvasReferenceScaler::Start() {
     if (const Canvas* canvas = GetComponent<Canvas>()) Apply(canvas->screenSize());
 }
 
+void CanvasReferenceScaler::Update() {
+    if (const Canvas* canvas = GetComponent<Canvas>(); canvas && canvas->screenSize() != applied_)
+        Apply(canvas->screenSize());
+}
+
 void CanvasReferenceScaler::Apply(glm::vec2 screen) {
     CanvasScaler* scaler = cs.Get();
     if (!scaler || screen.x <= 0.f || screen.y <= 0.f) return;
+    applied_ = screen;
     const float r = screen.y / screen.x;
     if (double(r) >= kTallRatio) {
         scaler->referenceResolution = {reference_.x, reference_.x * r};

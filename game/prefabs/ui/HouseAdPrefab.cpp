@@ -110,7 +110,7 @@ void Card(Transform* root, HouseAdNetwork* network) {
 
 HouseAdNetwork* HouseAdPrefab::Build(HouseAdNetwork::Fill fill) {
     World::Current().BeginBuild();
-    Canvas* canvas = UiFactory::CreateCanvas("HouseAds", kSortingOrder);
+    Canvas* canvas = UiStyle::GameCanvas("HouseAds", kSortingOrder);
     HouseAdNetwork* network = canvas->gameObject()->AddComponent<HouseAdNetwork>();
     network->fill = fill;
     Banner(canvas->transform(), network);

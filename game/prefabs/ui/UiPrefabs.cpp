@@ -4,12 +4,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiFactory.h"
 #include "game/prefabs/ui/ActionPanelPrefab.h"
 #include "game/prefabs/ui/LoadingScreenPrefab.h"
 #include "game/prefabs/ui/NoticePrefab.h"
 #include "game/prefabs/ui/SettingsPanelPrefab.h"
-#include "game/presentation/CanvasReferenceScaler.h"
+#include "game/prefabs/ui/UiStyle.h"
 #include "game/ui/UISetting.h"
 
 namespace hm {
@@ -33,8 +32,7 @@ void BuildBootInterface(Transform* canvas) {
     settings->transform()->SetAsLastSibling();
     World::Current().EndBuild();
 
-    Canvas* overlay = UiFactory::CreateCanvas("OverlayCanvas", kOverlaySortingOrder);
-    overlay->gameObject()->AddComponent<CanvasReferenceScaler>();
+    Canvas* overlay = UiStyle::GameCanvas("OverlayCanvas", kOverlaySortingOrder);
     Make(NoticePrefab::kName, &NoticePrefab::Build, overlay->transform());
     Make(LoadingScreenPrefab::kName, &LoadingScreenPrefab::Build, overlay->transform());
 }

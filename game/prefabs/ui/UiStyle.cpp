@@ -4,16 +4,24 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/AnimButton.h"
+#include "game/presentation/CanvasReferenceScaler.h"
 #include "game/presentation/ItemChangeLanguage.h"
 #include "game/presentation/SoundClick.h"
 #include "game/ui/BaseUI.h"
 
 namespace hm::UiStyle {
+
+Canvas* GameCanvas(const std::string& name, int sortingOrder) {
+    Canvas* canvas = UiFactory::CreateCanvas(name, sortingOrder);
+    canvas->gameObject()->AddComponent<CanvasReferenceScaler>();
+    return canvas;
+}
 
 glm::vec4 Darker(glm::vec4 c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};

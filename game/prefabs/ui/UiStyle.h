@@ -13,6 +13,7 @@
 namespace hm {
 
 class BaseUI;
+class Canvas;
 class Image;
 class RectTransform;
 class Text;
@@ -61,6 +62,10 @@ inline constexpr char32_t Stopwatch = 0x23F1;
 }  // namespace Icons
 
 glm::vec4 Darker(glm::vec4 color, float factor);
+
+// A root canvas of the game, laid out at 1080 × 1920 and kept whole on any screen shape
+// (CanvasReferenceScaler: taller phones stretch it, tablets and landscape windows match height).
+Canvas* GameCanvas(const std::string& name, int sortingOrder = 0);
 
 // A cream panel.
 Image* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size,

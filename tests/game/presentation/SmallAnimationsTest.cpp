@@ -4,10 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiFactory.h"
 #include "game/presentation/AnimButton.h"
 #include "game/presentation/AnimNoti.h"
 #include "game/presentation/AnimScaleLoop.h"
+#include "game/presentation/CanvasReferenceScaler.h"
 #include "game/presentation/IconScale.h"
 #include "game/presentation/RotateToCamera.h"
 #include "tests/support/WorldTest.h"
@@ -95,6 +98,29 @@ TEST_F(SmallAnimationsTest, AWorldLabelTurnsToTheCameraWithAShortLag) {
     EXPECT_GT(early, glm::radians(20.f)) << "it lags";
     RunFor(1.f);
     EXPECT_LT(glm::angle(label->transform()->rotation() * glm::inverse(aim)), glm::radians(0.5f));
+}
+
+// A window turned to landscape, or back, is followed at the next frame: the canvas matches the
+// height, so the bottom row stays on screen.
+TEST_F(SmallAnimationsTest, TheCanvasFollowsTheScreenWhenTheWindowTurns) {
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    canvas->SetScreenSizeOverride({540.f, 960.f});
+    canvas->gameObject()->AddComponent<CanvasReferenceScaler>();
+    Step();
+    EXPECT_NEAR(canvas->size().y, 1920.f, 0.5f);
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 canvasSize;
+    };
+    const Case cases[] = {{{1280.f, 720.f}, {3413.3f, 1920.f}},
+                          {{540.f, 1200.f}, {1080.f, 2400.f}},
+                          {{540.f, 960.f}, {1080.f, 1920.f}}};
+    for (const Case& c : cases) {
+        canvas->SetScreenSizeOverride(c.screen);
+        Step();
+        EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 0.5f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 0.5f) << c.screen.x << "x" << c.screen.y;
+    }
 }
 
 }  // namespace
