@@ -264,6 +264,7 @@ std::shared_ptr<const SceneFile> SceneFile::LoadForPlay(const std::string& conte
                                                         std::vector<std::string>& errors) {
     const size_t before = errors.size();
     auto scene = std::make_shared<SceneFile>(Load(contentDir, name, errors));
+    scene->CheckReferences(tables, errors);
     if (name == "farm") scene->CheckFarm(tables, errors);
     return errors.size() == before ? scene : nullptr;
 }

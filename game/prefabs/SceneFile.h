@@ -62,8 +62,13 @@ public:
     // table's camera views name (when tables are given).
     void CheckFarm(const GameData* tables, std::vector<std::string>& errors) const;
 
-    // Load, and for the farm CheckFarm: the file as the game plays it, or null with every
-    // problem appended to errors.
+    // Every table row a placement's values name (when tables are given): "idProduct" a product,
+    // "idMission" a step of the mission chain, "idLanguage" a row of the language table, and
+    // "idSound" a clip the game plays. One problem per value that names none.
+    void CheckReferences(const GameData* tables, std::vector<std::string>& errors) const;
+
+    // Load, CheckReferences, and for the farm CheckFarm: the file as the game plays it, or null
+    // with every problem appended to errors.
     static std::shared_ptr<const SceneFile> LoadForPlay(const std::string& contentDir,
                                                         const std::string& name, const GameData* tables,
                                                         std::vector<std::string>& errors);

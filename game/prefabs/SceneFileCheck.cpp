@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +17,7 @@
 #include "game/prefabs/FieldPrefab.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
+#include "game/presentation/SoundId.h"
 
 // The checks of a scene file beyond its own form: what the farm needs for the tutorial, and
 // what its built objects would share.
@@ -36,6 +39,36 @@ std::string PathOf(const GameObject* go) {
 }
 
 }  // namespace
+
+void SceneFile::CheckReferences(const GameData* tables, std::vector<std::string>& errors) const {
+    if (!tables) return;
+    struct Reference {
+        const char* key;
+        const char* table;  // what a message calls the table
+        std::function<bool(int)> exists;
+    };
+    const auto rowOf = [](size_t rows) { return [rows](int id) { return id >= 0 && size_t(id) < rows; }; };
+    const Reference references[] = {
+        {"idProduct", "a row of data/products.json", rowOf(tables->dataProduct.listProduct.size())},
+        {"idMission", "a step of data/missions.json", rowOf(tables->dataMission.listMission.size())},
+        {"idLanguage", "a row of data/language.json", rowOf(tables->Language.data.size())},
+        {"idSound", "a sound the game plays", [](int id) { return SoundId::IsPlayed(id); }},
+    };
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const json& values = placements[i].values;
+        if (!values.is_object()) continue;
+        for (const Reference& r : references) {
+            if (!values.contains(r.key)) continue;
+            const json& v = values[r.key];
+            // A value of the wrong kind is the prefab's to report, with the default it takes.
+            if (!v.is_number_integer()) continue;
+            const int64_t id = v.get<int64_t>();
+            if (id >= INT32_MIN && id <= INT32_MAX && r.exists(int(id))) continue;
+            errors.push_back(file + ": " + Where(i, placements[i].name) + ": field \"" + r.key +
+                             "\": " + std::to_string(id) + " is not " + r.table);
+        }
+    }
+}
 
 void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& errors) const {
     auto fail = [&](const std::string& message) { errors.push_back(file + ": " + message); };
@@ -156,6 +189,7 @@ int CheckScenes(const std::string& contentDir, std::ostream& out) {
     size_t placements = 0;
     for (const std::string& name : names) {
         const SceneFile scene = SceneFile::Load(contentDir, name, errors);
+        scene.CheckReferences(tables, errors);
         if (name == "farm") scene.CheckFarm(tables, errors);
         placements += scene.placements.size();
 
@@ -165,8 +199,8 @@ int CheckScenes(const std::string& contentDir, std::ostream& out) {
         size_t current = 0;
         const Log::Sink previous = Log::SetSink([&](LogLevel level, const std::string& message) {
             if (level != LogLevel::Info)
-                errors.push_back(scene.file + ": " + SceneFile::Where(current, scene.placements[current].name) + ": " +
-                                 message);
+                errors.push_back(scene.file + ": " +
+                                 SceneFile::Where(current, scene.placements[current].name) + ": " + message);
         });
         std::vector<GameObject*> built;
         for (current = 0; current < scene.placements.size(); ++current)

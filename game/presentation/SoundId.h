@@ -25,4 +25,18 @@ inline constexpr int Income = 27;
 inline constexpr int Spin = 28;
 inline constexpr int Sale = 29;
 
+// Whether index is one of the clips above, the only ones there are to play.
+constexpr bool IsPlayed(int index) {
+    for (int k : Nature)
+        if (k == index) return true;
+    for (int k : Field)
+        if (k == index) return true;
+    for (int k : AnimalMilk)
+        if (k == index) return true;
+    for (int k : {Click, PopupClose, PopupOpen, UnlockPen, UnlockFieldOrTree, UnlockMachine, MachineCollect,
+                  Watering, AnimalEgg, Harvest, Payment, LevelUp, Income, Spin, Sale})
+        if (k == index) return true;
+    return false;
+}
+
 }  // namespace hm::SoundId
