@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/boot/GameCommandLine.h"
 #include "game/bot/TutorialBot.h"
+#include "game/services/AdManager.h"
+#include "game/services/HouseAdNetwork.h"
 
 namespace hm {
 namespace {
@@ -87,6 +90,34 @@ TEST_F(BotTutorialTest, AskedForTheFirstTwoMissionsItHarvestsSowsHarvestsAndExit
     EXPECT_EQ(Saved("TotalProduct0"), 12);
     // Harvesting raised the level, whose popup the bot closed to go on.
     EXPECT_GE(Saved("LevelCurrent"), 2);
+}
+
+// With no welcome period the first level-up brings an interstitial; the bot waits until it can be
+// closed, closes it through its cross and plays on.
+TEST_F(BotTutorialTest, AnInterstitialOnTheWayIsWatchedAndClosed) {
+    fs::create_directories(scratch / "data");
+    std::ofstream(scratch / "data" / "services.json") << R"({"advertising": {"welcomeTimer": 0.1}})";
+    world = std::make_unique<World>();
+    GameOptions options;
+    options.dataDir = (scratch / "data").string();
+    std::ostringstream errors;
+    ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
+    TutorialBot& bot = world->AddSystem<TutorialBot>(
+        printed, [] {}, 1);
+    float longest = 0.f;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            const AdManager* ads = AdManager::Instance.Get();
+            const auto* house = ads ? dynamic_cast<const HouseAdNetwork*>(ads->network.Get()) : nullptr;
+            if (house && house->showing() == HouseAdNetwork::Format::Interstitial)
+                longest = std::max(longest, house->shownSeconds());
+            return bot.finished();
+        },
+        300.f, kFrame))
+        << printed.str();
+    EXPECT_EQ(bot.exitCode(), 0) << printed.str();
+    EXPECT_GE(longest, HouseAdNetwork::kInterstitialCloseSeconds);
+    EXPECT_LT(longest, HouseAdNetwork::kInterstitialCloseSeconds + 1.f) << "closed soon after it could be";
 }
 
 // A farmer walled off from the tutorial field makes no progress; the bot says where it is stuck.
