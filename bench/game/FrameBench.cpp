@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -10,14 +11,17 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldSystem.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/farm/FieldController.h"
@@ -298,5 +302,59 @@ void BM_FarmRenderedHarvestBurst(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FarmRenderedHarvestBurst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(900);
+
+// Notes the game time when the loading screen has closed, and ends the game's run a frame later,
+// once the first frame of the farm has been drawn.
+class PlayableWatch : public hm::WorldSystem {
+public:
+    void EndFrame() override {
+        if (gameSeconds >= 0.0) {
+            hm::App::Quit();
+            return;
+        }
+        if (!hm::GameObject::Find("UILoading") || !LoadingClosed()) return;
+        gameSeconds = hm::Time::unscaledTime();
+        closedAt = Clock::now();
+    }
+    double gameSeconds = -1.0;
+    Clock::time_point closedAt;
+};
+
+// Start to a playable farm as in the game: the game's own loop in a 540 × 960 window (SDL's
+// offscreen driver standing in for the display), paced in real time, from before its window
+// is made to the end of the first frame that shows the farm. waits_s is the game time that
+// took, which is the boot's and the loading screen's own waits; extra_ms is what the machine
+// added on top of them (window and renderer, scene building, shader compiles, long frames).
+void BM_StartToPlayableFarm(benchmark::State& state) {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    double waits = 0, extra = 0, firstFarmFrame = 0;
+    for (auto _ : state) {
+        hm::Input::Reset();
+        hm::World world;
+        hm::GameOptions options;
+        options.memoryStore = true;
+        options.silentAudio = true;
+        std::ostringstream errors;
+        if (!hm::InstallGame(world, options, errors)) return state.SkipWithError(errors.str().c_str());
+        PlayableWatch& watch = world.AddSystem<PlayableWatch>();
+        hm::AppOptions app;
+        app.width = 540;
+        app.height = 960;
+        app.seconds = 20.f;
+        const Clock::time_point start = Clock::now();
+        if (hm::App::Run(world, app) != 0) return state.SkipWithError("the game's window could not be made");
+        if (watch.gameSeconds < 0.0) return state.SkipWithError("the loading screen did not close");
+        // Up to the end of the frame after the close: that frame drew the farm for the first time.
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        waits += watch.gameSeconds;
+        extra += wall - watch.gameSeconds;
+        firstFarmFrame += std::chrono::duration<double>(Clock::now() - watch.closedAt).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["waits_s"] = waits / n;
+    state.counters["extra_ms"] = extra * 1000.0 / n;
+    state.counters["first_farm_frame_ms"] = firstFarmFrame * 1000.0 / n;
+}
+BENCHMARK(BM_StartToPlayableFarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

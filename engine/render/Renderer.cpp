@@ -323,7 +323,12 @@ void Renderer::Render(const FrameInfo& frame) {
     for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
     if (timeStages_) stats_.overlayMs = StageMark();
 
-    const bool drawScene = !cameras.empty() && ok() && !covered;
+    // Under an opaque screen (loading) the scene is drawn only when what it holds has changed, so
+    // the driver's first-use work for new things (uploads, shader variants) is done while the
+    // screen hides it, not on the first frame the player sees.
+    const size_t holds = reg.meshRenderers.size() + reg.cameras.size();
+    const bool drawScene = !cameras.empty() && ok() && (!covered || holds != drawnHolding_);
+    if (drawScene) drawnHolding_ = holds;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame.width, frame.height);
     glDisable(GL_SCISSOR_TEST);

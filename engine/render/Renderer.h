@@ -73,6 +73,7 @@ private:
     RenderStats stats_;
     std::string error_;
     bool timeStages_ = false;
+    size_t drawnHolding_ = 0;  // renderers and cameras when the scene was last drawn
     std::chrono::steady_clock::time_point stageStart_;
 };
 

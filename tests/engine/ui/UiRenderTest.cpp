@@ -213,7 +213,9 @@ TEST_F(UiRender, AChangeOfColourAloneShowsOnTheNextFrame) {
 }
 
 // A screen that hides the whole frame (an opaque, square-cornered rectangle over all of it)
-// spares the 3D pass; anything less (rounded corners, see-through, a pixel short) does not.
+// spares the 3D pass, except once after the scene's contents change (so their first draw's
+// cost falls under the screen); anything less (rounded corners, see-through, a pixel short)
+// does not spare it.
 TEST_F(UiRender, OnlyAnOpaqueScreenOverTheWholeFrameSparesThe3DPass) {
     Canvas* canvas = MakeCanvas();
     GameObject* thing = GameObject::Create("Thing");
@@ -223,6 +225,13 @@ TEST_F(UiRender, OnlyAnOpaqueScreenOverTheWholeFrameSparesThe3DPass) {
                                     {0.2f, 0.6f, 0.3f, 1.f});
     screen->rectTransform()->Stretch();
     CanvasGroup* group = screen->gameObject()->AddComponent<CanvasGroup>();
+    Draw();
+    EXPECT_EQ(target.renderer->stats().objects, 1) << "the first frame with the box draws it";
+    Draw();
+    EXPECT_EQ(target.renderer->stats().objects, 0);
+    GameObject::Create("Another")->AddComponent<MeshRenderer>(Primitives::Box(), nullptr);
+    Draw();
+    EXPECT_EQ(target.renderer->stats().objects, 2) << "a new thing is drawn once under the screen";
     struct Case {
         const char* name;
         std::function<void()> set;
