@@ -19,6 +19,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/farm/AnimalController.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/progression/UIMission.h"
@@ -130,6 +131,11 @@ void TutorialBot::Decide() {
             idleSince_ = -1.f;  // the crop is on its way
             return;
         }
+        if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>();
+            pen && pen->status == StatusAnimal::grow) {
+            idleSince_ = -1.f;  // the yield is on its way
+            return;
+        }
         if (idleSince_ < 0.f) idleSince_ = now;
         if (now - idleSince_ >= kIdleSeconds)
             Finish(kStuckExitCode,
@@ -202,6 +208,9 @@ FieldController* TutorialBot::FieldOf(Transform* target) const {
 
 bool TutorialBot::AtTarget(Transform* target) const {
     if (const FieldController* field = FieldOf(target)) return field->playerOnField;
+    // A pen is worked from outside its fence.
+    if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
+        return pen->playerOnField;
     const Transform* farmer = Farmer();
     return farmer && glm::distance(Flat(farmer->position()), Flat(target->position())) <= kArriveDistance;
 }

@@ -13,6 +13,7 @@
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
+#include "game/prefabs/ui/StoragePrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/AudioManager.h"
@@ -69,6 +70,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     const ProgressionInterface progression = AddProgressionInterface(canvas->transform(), ui);
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
+    AddStorageInterface(canvas->transform(), progression.hud);
     AddLevelUpPopup(canvas->transform());
     ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");

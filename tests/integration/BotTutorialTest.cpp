@@ -120,6 +120,23 @@ TEST_F(BotTutorialTest, AnInterstitialOnTheWayIsWatchedAndClosed) {
     EXPECT_LT(longest, HouseAdNetwork::kInterstitialCloseSeconds + 1.f) << "closed soon after it could be";
 }
 
+TEST_F(BotTutorialTest, AskedForTheHenHouseMissionsItFeedsTheHensTwiceAndCollectsTheEggs) {
+    Play(3);
+    EXPECT_EQ(exitCode, 0) << printed.str();
+    EXPECT_THAT(printed.str(),
+                MatchesRegex("mission 0 \"Sow\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "mission 1 \"Harvest\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "mission 2 \"Feed the hens\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "mission 3 \"Collect eggs\" done in [0-9]+\\.[0-9] s of game time\n"
+                             "bot: mission 3 is done, as asked after [0-9]+\\.[0-9] s of game time\n"));
+    EXPECT_EQ(Saved("IdMissionCurrent"), 4);
+    EXPECT_EQ(Saved("CountMission2"), 2);
+    EXPECT_EQ(Saved("CountMission3"), 3);
+    // Twelve sheaves of wheat, six of them eaten in two feedings of three, each laying three eggs.
+    EXPECT_EQ(Saved("TotalProduct0"), 6);
+    EXPECT_EQ(Saved("TotalProduct8"), 6);
+}
+
 // A farmer walled off from the tutorial field makes no progress; the bot says where it is stuck.
 TEST_F(BotTutorialTest, AFarmerThatCannotReachTheTargetEndsTheRunWithAFailure) {
     const fs::path content = scratch / "content";
@@ -147,6 +164,7 @@ struct GameRunCase {
     std::string options;
     int exitCode;
     std::string printed;
+    int missionAfter;
 };
 
 class BotGameRunTest : public BotTutorialTest, public ::testing::WithParamInterface<GameRunCase> {};
@@ -166,20 +184,19 @@ TEST_P(BotGameRunTest, ExitsZeroOnlyWhenTheGoalIsReached) {
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << out.str();
     EXPECT_THAT(out.str(), ContainsRegex("mission 1 \"Harvest\" done in"));
     EXPECT_THAT(out.str(), ContainsRegex(c.printed));
-    EXPECT_EQ(Saved("IdMissionCurrent"), 2);
+    EXPECT_EQ(Saved("IdMissionCurrent"), c.missionAfter);
     EXPECT_EQ(fs::exists(shot), c.options.find("SHOT") != std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, BotGameRunTest,
-                         ::testing::Values(GameRunCase{"GoalReached", "--headless --bot-until 1", 0,
-                                                       "bot: mission 1 is done, as asked"},
-                                           GameRunCase{"WholeTutorialStopsAtTheHenHouse", "--headless",
-                                                       TutorialBot::kStuckExitCode,
-                                                       "bot: stuck at mission 2: nothing to do at HenHouse"},
-                                           GameRunCase{"ScreenshotWaitsForTheBot",
-                                                       "--screenshot SHOT --bot-until 1", 0,
-                                                       "bot: mission 1 is done, as asked"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BotGameRunTest,
+    ::testing::Values(GameRunCase{"GoalReached", "--headless --bot-until 1", 0,
+                                  "bot: mission 1 is done, as asked", 2},
+                      GameRunCase{"WholeTutorialStopsAtTheBakery", "--headless", TutorialBot::kStuckExitCode,
+                                  "bot: stuck at mission 4: nothing to do at Machine_Bakery", 4},
+                      GameRunCase{"ScreenshotWaitsForTheBot", "--screenshot SHOT --bot-until 1", 0,
+                                  "bot: mission 1 is done, as asked", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
     GameCommandLine cl;
