@@ -92,6 +92,12 @@ TEST_F(FarmObjectsRenderTest, PensWithTheirAnimalsAndProduce) {
     AnimalController* cows =
         pen("DairyPen", {4.6f, 0.f, 0.f},
             {{"animal", "cow"}, {"count", 3}, {"idFood", 1}, {"idProduct", 9}, {"width", 7.5}});
+    // Fixed draws, so the animals and the produce stand where they stood when the picture was checked.
+    for (AnimalController* pen : {hens, cows}) {
+        pen->SeedRandom(3);
+        uint32_t seed = 11;
+        for (const Ref<AnimalAutoMove>& a : pen->listAnimal) a->SeedRandom(seed++);
+    }
     world->Step(1.f / 60.f);
     ASSERT_TRUE(GameObject::Find("Meadow")->GetComponent<NavMeshSurface>()->BuildNavMesh());
     RunFor(3.f);
