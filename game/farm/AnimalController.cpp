@@ -3,8 +3,9 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Log.h"
 #include "engine/time/Timer.h"
 #include "engine/time/Tween.h"
 #include "game/core/DataManager.h"
@@ -43,6 +44,10 @@ const ItemProduct& AnimalController::Product() const {
 
 const ItemProduct& AnimalController::Food() const {
     return Row(idFood, foodReported_);
+}
+
+std::vector<BaseFarm::SavedKey> AnimalController::SavedKeys() const {
+    return {{KeyFollowPosition(kKeyStatus), ""}, {KeyFollowPosition(kKeyTime), ""}};
 }
 
 void AnimalController::Start() {
@@ -154,7 +159,7 @@ void AnimalController::OnTriggerEnter(Collider& other) {
 void AnimalController::OnTriggerExit(Collider& other) {
     if (!IsFarmerBody(other)) return;
     playerOnField = false;
-    ClosePanel();
+    CloseActionPanel();
 }
 
 void AnimalController::FeedAnimal() {
@@ -164,9 +169,7 @@ void AnimalController::FeedAnimal() {
         MessageBuyMoreProduct m;
         m.idProduct = idFood;
         m.count = foodNeed;
-        m.actionBuyComplete = [self = Ref<AnimalController>(this)] {
-            if (AnimalController* pen = self.Get()) pen->FeedAnimal();
-        };
+        m.actionBuyComplete = WhileAlive<&AnimalController::FeedAnimal>(this);
         EventDispatcherExtension::PostEvent<EventID::OnBuyMoreProduct>(this, std::move(m));
         return;
     }
@@ -176,7 +179,7 @@ void AnimalController::FeedAnimal() {
     ChangeStatusAnimal(StatusAnimal::grow);
     const bool tutorial = PlayerPrefSave::IdMissionCurrent() < kMissionFullGrowth;
     StartGrowth(tutorial ? kTutorialGrowSeconds : Product().timeProduce, false);
-    ClosePanel();
+    CloseActionPanel();
     gemReduce = GemPrice(time);
     if (PlayerPrefSave::IdMissionCurrent() == kMissionFeedLesson) {
         OfferAds();
@@ -263,11 +266,8 @@ void AnimalController::PenSound() {
         audio->PlaySound(SoundId::AnimalEgg);
 }
 
-void AnimalController::PostAction(MessageUIAction message) {
-    EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, std::move(message));
-}
-
 void AnimalController::OfferFeed() {
+    // The feed button shows the food's stock, so this offer names the food.
     MessageUIAction m;
     m.isShow = true;
     m.isShowOne = true;
@@ -275,51 +275,23 @@ void AnimalController::OfferFeed() {
     m.icon = Food().icon;
     m.idProduct = idFood;
     m.count = foodNeed;
-    m.action = [self = Ref<AnimalController>(this)] {
-        if (AnimalController* pen = self.Get()) pen->FeedAnimal();
-    };
-    PostAction(std::move(m));
+    m.action = WhileAlive<&AnimalController::FeedAnimal>(this);
+    EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, std::move(m));
 }
 
 void AnimalController::OfferCollect() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = true;
-    m.actionPlayer = AllActionPlayer::AnimalHarvest;
-    m.icon = iconHarvest;
-    m.action = [self = Ref<AnimalController>(this)] {
-        if (AnimalController* pen = self.Get()) pen->HarvestAnimal();
-    };
-    PostAction(std::move(m));
+    OfferAction(AllActionPlayer::AnimalHarvest, WhileAlive<&AnimalController::HarvestAnimal>(this), true,
+                iconHarvest);
 }
 
 void AnimalController::OfferAds() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = false;
-    m.actionPlayer = AllActionPlayer::ReduceTimeAnimalAds;
-    m.icon = iconHarvest;
-    m.action = [self = Ref<AnimalController>(this)] {
-        if (AnimalController* pen = self.Get()) pen->ReduceTimeByAds();
-    };
-    PostAction(std::move(m));
+    OfferAction(AllActionPlayer::ReduceTimeAnimalAds, WhileAlive<&AnimalController::ReduceTimeByAds>(this),
+                false, iconHarvest);
 }
 
 void AnimalController::OfferGem() {
-    MessageUIAction m;
-    m.isShow = true;
-    m.isShowOne = false;
-    m.actionPlayer = AllActionPlayer::ReduceTimeAnimalGem;
-    m.icon = iconHarvest;
-    m.count = gemReduce;
-    m.action = [self = Ref<AnimalController>(this)] {
-        if (AnimalController* pen = self.Get()) pen->ReduceTimeAnimalByGem();
-    };
-    PostAction(std::move(m));
-}
-
-void AnimalController::ClosePanel() {
-    PostAction(MessageUIAction{});
+    OfferAction(AllActionPlayer::ReduceTimeAnimalGem,
+                WhileAlive<&AnimalController::ReduceTimeAnimalByGem>(this), false, iconHarvest, gemReduce);
 }
 
 }  // namespace hm

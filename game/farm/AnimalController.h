@@ -19,13 +19,13 @@ class GameObject;
 class RadialFill;
 class Transform;
 struct ItemProduct;
-struct MessageUIAction;
 
 // An animal pen: its animals eat foodNeed units of one product from storage and, after the yield's
 // growth time, leave Quantity units of another lying in the pen for the farmer to collect. The
 // farmer works it from the action panel while standing in its zone: Feed when hungry, gems or an
 // advertisement to hurry the growth, Collect when the yield is ready. Food that is short is
 // offered for sale through the buy-more popup, whose purchase feeds the animals at once.
+// Built by AnimalPenPrefab (game/prefabs/AnimalPenPrefab.h).
 class AnimalController : public BaseFarm {
 public:
     static constexpr const char* kKeyStatus = "statusAnimal";
@@ -80,6 +80,8 @@ public:
     // Opens the zone to the farmer.
     void Delay();
 
+    std::vector<SavedKey> SavedKeys() const override;
+
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -96,12 +98,10 @@ private:
     void PenSound();
     const ItemProduct& Row(int id, bool& reported) const;
 
-    void PostAction(MessageUIAction message);
     void OfferFeed();
     void OfferCollect();
     void OfferAds();
     void OfferGem();
-    void ClosePanel();
 
     std::mt19937 random_{std::random_device{}()};
     mutable bool productReported_ = false;

@@ -13,6 +13,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/farm/FarmerZone.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/RadialFill.h"
 #include "game/presentation/LanguageManager.h"
@@ -30,16 +31,6 @@ constexpr int kTextGemsShort = 52;
 void SetFarmerReach(Collider& farmer, bool on) {
     if (PlayerController* player = farmer.GetComponentInParent<PlayerController>())
         if (GameObject* reach = player->colliderAction.Get()) reach->SetActive(on);
-}
-
-// The farmer in the zone is the farmer's body. The tool's reach carries the farmer's tag so that
-// it works the cells, but switching it on in the zone is no second arrival, and poking it out
-// over the edge is no leaving.
-bool IsFarmerBody(Collider& other) {
-    if (!other.CompareTag(PlayerController::kTag)) return false;
-    const PlayerController* player = other.GetComponentInParent<PlayerController>();
-    const GameObject* reach = player ? player->colliderAction.Get() : nullptr;
-    return !reach || !other.transform()->IsChildOf(reach->transform());
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ void StorageHouse::Awake() {
 }
 
 void StorageHouse::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnLevelUp, &StorageHouse::OnLevelUp>(this);
+    listeners_.Add<EventID::OnLevelUp, &StorageHouse::OnLevelUp>(this);
 }
 
 void StorageHouse::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnLevelUp, &StorageHouse::OnLevelUp>(this);
+    listeners_.Clear();
 }
 
 void StorageHouse::OnLevelUp() {

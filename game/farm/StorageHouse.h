@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -13,6 +14,7 @@ class Transform;
 // The storage building on the map: it stands from level 3 on, and once the tutorial is over
 // walking into its zone opens the storage panel (turning the camera to posZoom) and swells the
 // circle marker on the ground in front of it.
+// Built by StorageHousePrefab (game/prefabs/StorageHousePrefab.h).
 class StorageHouse : public Component {
 public:
     // The house stands above this level.
@@ -37,6 +39,8 @@ public:
 
 private:
     void ApplyLevel();
+
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

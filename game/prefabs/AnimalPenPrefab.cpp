@@ -6,11 +6,11 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -173,11 +173,11 @@ GameObject* AnimalPenPrefab::Build(const Template& placement, Transform* parent)
     const PlacementValues values(raw, "pen '" + name + "'");
     std::string animal = values.String("animal", "hen");
     if (animal != "hen" && animal != "cow") {
-        Log::Warn("pen '", name, "': \"animal\" is \"", animal, "\", not \"hen\" or \"cow\"; using \"hen\"");
+        values.Warn("animal", animal, "\"hen\" or \"cow\"", "\"hen\"");
         animal = "hen";
     }
     const bool cows = animal == "cow";
-    const int count = int(values.Float("count", 3.f, 0.f, 12.f));
+    const int count = values.Int("count", 3, 0, 12);
     const float w = values.Float("width", 7.f, 5.5f, 30.f);
     const float d = values.Float("depth", 7.f, 5.5f, 30.f);
     const std::string statusText = values.String("status", "hungry");
@@ -200,9 +200,9 @@ GameObject* AnimalPenPrefab::Build(const Template& placement, Transform* parent)
     GameObject* animals = GameObject::Create("Animals", go->transform());
 
     auto* controller = go->AddComponent<AnimalController>();
-    controller->idFood = int(values.Float("idFood", 0.f, 0.f, float(1 << 20)));
-    controller->foodNeed = int(values.Float("foodNeed", 3.f, 1.f, 1000.f));
-    controller->idProduct = int(values.Float("idProduct", 8.f, 0.f, float(1 << 20)));
+    controller->idFood = values.Int("idFood", 0, 0, 1 << 20);
+    controller->foodNeed = values.Int("foodNeed", 3, 1, 1000);
+    controller->idProduct = values.Int("idProduct", 8, 0, 1 << 20);
     controller->iconHarvest = values.String("iconHarvest", IconOf(controller->idProduct));
     controller->status = status.value_or(StatusAnimal::hungry);
     controller->objTimer = timer;
@@ -223,11 +223,6 @@ GameObject* AnimalPenPrefab::Build(const Template& placement, Transform* parent)
         controller->listAnimal.push_back(beast->GetComponent<AnimalAutoMove>());
     }
     return go;
-}
-
-void RegisterAnimalPenPrefabs() {
-    PrefabRegistry::Register(AnimalPenPrefab::kName, &AnimalPenPrefab::Build);
-    PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
 }
 
 }  // namespace hm

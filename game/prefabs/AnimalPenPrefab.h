@@ -28,6 +28,4 @@ public:
     static GameObject* Build(const Template& placement, Transform* parent);
 };
 
-void RegisterAnimalPenPrefabs();
-
 }  // namespace hm

@@ -125,7 +125,7 @@ std::shared_ptr<Mesh> ProduceMesh(int idProduct) {
 
 GameObject* BuildProduce(const Template& placement, Transform* parent) {
     const PlacementValues values(placement.values(), "produce");
-    const int idProduct = int(values.Float("idProduct", 0.f, 0.f, float(1 << 20)));
+    const int idProduct = values.Int("idProduct", 0, 0, 1 << 20);
     GameObject* go = GameObject::Create(kProduce, parent);
     Visual("Model", go->transform(), ProduceMesh(idProduct));
     return go;

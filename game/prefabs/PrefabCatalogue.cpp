@@ -1,12 +1,15 @@
 #include "game/prefabs/PrefabCatalogue.h"
 
 #include "engine/core/Template.h"
+#include "game/prefabs/AnimalPenPrefab.h"
 #include "game/prefabs/DecorPrefabs.h"
 #include "game/prefabs/FarmCameraPrefab.h"
+#include "game/prefabs/FarmPieces.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/prefabs/FieldPrefab.h"
 #include "game/prefabs/GameManagerPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
+#include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/ui/ActionPanelPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/LevelUpPrefab.h"
@@ -33,6 +36,9 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(GameManagerPrefab::kName, &GameManagerPrefab::Build);
     PrefabRegistry::Register(FieldPrefab::kField, &FieldPrefab::BuildField);
     PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
+    PrefabRegistry::Register(AnimalPenPrefab::kName, &AnimalPenPrefab::Build);
+    PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
+    PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
 
     // The farmer, the camera that follows it and the stick that steers it.
     PrefabRegistry::Register(FarmerPrefab::kName, &FarmerPrefab::Build);

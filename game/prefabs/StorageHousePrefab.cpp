@@ -78,8 +78,4 @@ GameObject* StorageHousePrefab::Build(const Template& placement, Transform* pare
     return go;
 }
 
-void RegisterStorageHousePrefab() {
-    PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
-}
-
 }  // namespace hm

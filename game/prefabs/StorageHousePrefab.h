@@ -15,6 +15,4 @@ public:
     static GameObject* Build(const Template& placement, Transform* parent);
 };
 
-void RegisterStorageHousePrefab();
-
 }  // namespace hm

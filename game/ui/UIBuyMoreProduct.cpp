@@ -5,23 +5,21 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataManager.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/NotiManager.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/IconSprite.h"
-#include "game/ui/NotiManager.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 int UIBuyMoreProduct::GemPrice(float exp, int quantity, int count) {
     const double whole = std::isfinite(exp) ? std::trunc(double(exp)) : 0.0;
@@ -33,25 +31,16 @@ int UIBuyMoreProduct::GemPrice(float exp, int quantity, int count) {
 
 void UIBuyMoreProduct::Awake() {
     if (!popup) popup = GetComponent<BaseUI>();
-    const Ref<UIBuyMoreProduct> self(this);
-    if (Button* gem = btnGem.Get())
-        gem->onClick.AddListener([self] {
-            if (UIBuyMoreProduct* p = self.Get()) p->ButtonGem();
-        });
-    if (Button* ads = btnAds.Get())
-        ads->onClick.AddListener([self] {
-            if (UIBuyMoreProduct* p = self.Get()) p->ButtonAds();
-        });
+    if (Button* gem = btnGem.Get()) gem->onClick.AddListener(WhileAlive<&UIBuyMoreProduct::ButtonGem>(this));
+    if (Button* ads = btnAds.Get()) ads->onClick.AddListener(WhileAlive<&UIBuyMoreProduct::ButtonAds>(this));
 }
 
 void UIBuyMoreProduct::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnBuyMoreProduct,
-                                               &UIBuyMoreProduct::OnBuyMoreProduct>(this);
+    listeners_.Add<EventID::OnBuyMoreProduct, &UIBuyMoreProduct::OnBuyMoreProduct>(this);
 }
 
 void UIBuyMoreProduct::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnBuyMoreProduct, &UIBuyMoreProduct::OnBuyMoreProduct>(
-        this);
+    listeners_.Clear();
 }
 
 void UIBuyMoreProduct::OnBuyMoreProduct(const MessageBuyMoreProduct& message) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 #include "game/core/MessageBuyMoreProduct.h"
 
 namespace hm {
@@ -14,6 +15,7 @@ class Text;
 // Offers the goods a pen or a machine lacks, for gems or for a rewarded advertisement. The
 // goods go straight into storage and the blocked action, when the message carries one, runs
 // again (a pen's feeding goes on by itself; a machine waits for the player to press again).
+// Built by StoragePrefab (game/prefabs/ui/StoragePrefab.h).
 class UIBuyMoreProduct : public Component {
 public:
     static constexpr int kMaxGem = 10000;
@@ -42,6 +44,8 @@ public:
 
 private:
     static void Deliver(MessageBuyMoreProduct message);
+
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

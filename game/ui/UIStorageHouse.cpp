@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/DataManager.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
@@ -23,8 +23,6 @@
 #include "game/ui/UIMain.h"
 
 namespace hm {
-
-using Observer::EventDispatcherExtension;
 
 namespace {
 
@@ -53,17 +51,12 @@ void UIStorageHouse::Start() {
 }
 
 void UIStorageHouse::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnShowUIStorage, &UIStorageHouse::OnShowUIStorage>(
-        this);
-    EventDispatcherExtension::RegisterListener<EventID::OnChangeLaguage, &UIStorageHouse::OnChangeLaguage>(
-        this);
+    listeners_.Add<EventID::OnShowUIStorage, &UIStorageHouse::OnShowUIStorage>(this);
+    listeners_.Add<EventID::OnChangeLaguage, &UIStorageHouse::OnChangeLaguage>(this);
 }
 
 void UIStorageHouse::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnShowUIStorage, &UIStorageHouse::OnShowUIStorage>(
-        this);
-    EventDispatcherExtension::RemoveListener<EventID::OnChangeLaguage, &UIStorageHouse::OnChangeLaguage>(
-        this);
+    listeners_.Clear();
 }
 
 void UIStorageHouse::BuildList() {
@@ -83,9 +76,8 @@ void UIStorageHouse::BuildList() {
             image->sprite = IconSprite(rows[id].icon).value_or(Sprite());
         if (Button* sell = Child<Button>(row, kRowSell)) {
             sell->onClick.RemoveAllListeners();
-            sell->onClick.AddListener([self = Ref<UIStorageHouse>(this), id = int(id)] {
-                if (UIStorageHouse* panel = self.Get()) panel->ShowInfoSell(id);
-            });
+            sell->onClick.AddListener(
+                [show = WhileAlive<&UIStorageHouse::ShowInfoSell>(this), id = int(id)] { show(id); });
         }
         row->SetActive(false);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -18,6 +19,7 @@ class Transform;
 // The storage panel: a row per product the player holds, with its count and a sell button, and
 // the sell dialog, where a quantity is chosen and sold for half the product's list price in gold.
 // It opens from the storage house (turning the camera to it) and from the HUD's storage button.
+// Built by StoragePrefab (game/prefabs/ui/StoragePrefab.h).
 class UIStorageHouse : public Component {
 public:
     static constexpr int kTextSalePrice = 44;
@@ -64,6 +66,8 @@ private:
     void BuildList();
     void Open();
     float Price(int id) const;
+
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

@@ -64,12 +64,8 @@ BaseUI* BuildSellDialog(Transform* parent, UIStorageHouse* storage) {
     plus->onClick.AddListener([self] {
         if (UIStorageHouse* s = self.Get()) s->BtnChangeCount(true);
     });
-    max->onClick.AddListener([self] {
-        if (UIStorageHouse* s = self.Get()) s->BtnMax();
-    });
-    sell->onClick.AddListener([self] {
-        if (UIStorageHouse* s = self.Get()) s->Sell();
-    });
+    UiStyle::OnClick<&UIStorageHouse::BtnMax>(max, storage);
+    UiStyle::OnClick<&UIStorageHouse::Sell>(sell, storage);
     close->onClick.AddListener([ui] {
         if (BaseUI* b = ui.Get()) b->HidePopup(true);
     });
@@ -173,9 +169,7 @@ void AddStorageInterface(Transform* canvas, UIMain* hud) {
     Template(StoragePrefab::kBuyMore, &StoragePrefab::BuildBuyMore).Instantiate(canvas);
     Transform* button = hud ? hud->storeHouse.Get() : nullptr;
     if (Button* open = button ? button->GetComponent<Button>() : nullptr)
-        open->onClick.AddListener([panel = Ref<UIStorageHouse>(storage->GetComponent<UIStorageHouse>())] {
-            if (UIStorageHouse* s = panel.Get()) s->ShowStorageOnUI();
-        });
+        UiStyle::OnClick<&UIStorageHouse::ShowStorageOnUI>(open, storage->GetComponent<UIStorageHouse>());
 }
 
 }  // namespace hm
