@@ -49,9 +49,9 @@ BaseUI* BuildSellDialog(Transform* parent, UIStorageHouse* storage) {
     Button* plus = UiStyle::RoundButton("BtnPlus", panel, {0.5f, 1.f}, 110.f, UiStyle::kGreen, Sprite(),
                                         {200.f, -470.f});
     UiStyle::Number("Sign", plus->transform(), {0.5f, 0.5f}, {100.f, 100.f}, "+", 80.f, {0.f, 6.f});
-    Button* max = UiStyle::MainButton("BtnMax", panel, {0.5f, 1.f}, {200.f, 90.f}, "MAX", {0.f, -610.f});
+    Button* max = UiStyle::MainButton("BtnMax", panel, {0.5f, 1.f}, {200.f, 90.f}, "MAX", {0.f, -610.f}, 165);
     Text* price =
-        UiStyle::Label("Price", panel, {0.5f, 0.f}, {680.f, 60.f}, "Sale price: 0", 42.f, {0.f, 200.f});
+        UiStyle::Label("Price", panel, {0.5f, 0.f}, {680.f, 60.f}, "Sale price", 42.f, {0.f, 200.f}, 44);
     Button* sell =
         UiStyle::PositiveButton("BtnSell", panel, {0.5f, 0.f}, {420.f, 130.f}, "Sell", {0.f, 50.f}, 43);
     Button* close = UiStyle::CloseButton(popup.panel);
