@@ -1,5 +1,6 @@
 #include "game/farm/AnimalController.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -72,7 +73,9 @@ void AnimalController::LoadSaveGame() {
                   "' is not a pen state; the animals start hungry");
     status = parsed.value_or(StatusAnimal::hungry);
     if (status != StatusAnimal::grow) return;
-    const std::optional<float> remaining = RemainingAfterOffline(kKeyTime);
+    // Whichever time the animals were fed with, the tutorial's or the yield's.
+    const std::optional<float> remaining =
+        RemainingAfterOffline(kKeyTime, std::max(kTutorialGrowSeconds, Product().timeProduce));
     if (!remaining) {
         status = StatusAnimal::harvest;
         return;
