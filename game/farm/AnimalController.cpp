@@ -20,6 +20,7 @@
 #include "game/farm/FarmerZone.h"
 #include "game/farm/RadialFill.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/SoundId.h"
 
 namespace hm {
@@ -189,6 +190,9 @@ void AnimalController::FeedAnimal() {
         OfferGem();
     }
     PenSound();
+    if (EffectManager* fx = EffectManager::instance.Get())
+        fx->SpawnFxAnimalFeed(idFood, transform()->position() + glm::vec3(0.f, kFeedEffectHeight, 0.f),
+                              foodNeed);
 }
 
 void AnimalController::HarvestAnimal() {
@@ -214,7 +218,15 @@ Routine AnimalController::effectHarvest(std::vector<Ref<GameObject>> produce) {
     for (size_t i = 0; i < produce.size(); ++i) {
         EventDispatcherExtension::PostEvent<EventID::OnUpdateMission>(this,
                                                                       MessageMission{kMissionCollect, 1});
-        if (GameObject* item = produce[i].Get()) item->SetActive(false);
+        if (GameObject* item = produce[i].Get()) {
+            if (EffectManager* fx = EffectManager::instance.Get()) {
+                const glm::vec3 at = item->transform()->position();
+                fx->SpawnFxProductOnUI(at, idProduct);
+                fx->SpawnFxExpOnUI(at);
+                fx->SpawnFxTxtCount(at);
+            }
+            item->SetActive(false);
+        }
         co_await WaitSeconds(kCollectStep);
     }
 }

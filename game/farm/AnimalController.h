@@ -43,6 +43,8 @@ public:
     static constexpr float kCollectStep = 0.1f;
     // Produce lies at random within this distance of the pen's centre along x and z.
     static constexpr float kProduceSpread = 2.5f;
+    // The food flies into the pen from this high above it.
+    static constexpr float kFeedEffectHeight = 5.f;
     static constexpr int kProductEgg = 8;
     static constexpr int kProductMilk = 9;
 

@@ -14,6 +14,7 @@
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
@@ -27,6 +28,7 @@ namespace hm {
 namespace {
 
 constexpr int kLevelInterstitial = 3;
+constexpr int kIncomeGold = 0;
 
 template <class T>
 T* Child(GameObject* row, int index) {
@@ -173,7 +175,9 @@ void UIStorageHouse::Sell() {
     UIController* ui = UIController::instance.Get();
     if (count > 0 && ui) {
         ui->ChangeProduct(idProductChoose, -count);
-        ui->ChangeGold(double(Price(idProductChoose)) * count * kSaleShare, true);
+        const double gold = double(Price(idProductChoose)) * count * kSaleShare;
+        ui->ChangeGold(gold, true);
+        if (EffectManager* fx = EffectManager::instance.Get()) fx->SpawnIncomeTextUI(kIncomeGold, gold);
         if (AudioManager* audio = AudioManager::instance.Get()) audio->PlaySound(SoundId::Income);
     }
     UpdateInfoProduct(idProductChoose);
