@@ -139,17 +139,21 @@ GameObject* BuildFxTxtCount(const Template&, Transform* parent) {
     return o;
 }
 
-// The income badge: a dark pill with "+amount" (child 0) and the currency's icon (child 1).
+// The income badge: a dark pill with "+amount" (child 0), left-aligned after the currency's icon
+// (child 1), so a long amount grows to the right and never under the icon.
 GameObject* BuildFxRewardUI(const Template&, Transform* parent) {
-    Image* pill = UiFactory::CreateImage("FxRewardUI", parent, {0.5f, 0.5f}, {380.f, 132.f}, {0.f, 0.f},
+    Image* pill = UiFactory::CreateImage("FxRewardUI", parent, {0.5f, 0.5f}, {420.f, 132.f}, {0.f, 0.f},
                                          {0.16f, 0.10f, 0.05f, 0.72f});
     pill->cornerRadius = 66.f;
     pill->raycastTarget = false;
+    // Placed at the left anchor, both rectangles start at their offset from the pill's left end.
     Text* amount =
-        UiStyle::Number("Text", pill->transform(), {0.5f, 0.5f}, {250.f, 100.f}, "+0", 66.f, {50.f, 0.f});
+        UiStyle::Number("Text", pill->transform(), {0.f, 0.5f}, {250.f, 100.f}, "+0", 66.f, {150.f, 0.f});
+    amount->alignment = TextAnchor::MiddleLeft;
+    amount->bestFit = true;
     amount->raycastTarget = false;
     Image* icon =
-        UiStyle::Icon("Icon", pill->transform(), {0.f, 0.5f}, {110.f, 110.f}, Sprite(), {72.f, 0.f});
+        UiStyle::Icon("Icon", pill->transform(), {0.f, 0.5f}, {110.f, 110.f}, Sprite(), {24.f, 0.f});
     icon->raycastTarget = false;
     return pill->gameObject();
 }

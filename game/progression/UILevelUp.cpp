@@ -115,11 +115,16 @@ void UILevelUp::HidePopup() {
     listTemp.clear();
     const levelUp* row = CurrentRow();
     // The rewards were paid when the panel opened; once it is out of the way they are seen
-    // flying into their counters.
-    if (EffectManager* effects = EffectManager::instance.Get(); effects && row) {
-        if (row->rewardGold != 0) effects->SpawnIncomeTextUI(EffectManager::kTypeGold, row->rewardGold);
-        if (row->rewardGem != 0) effects->SpawnIncomeTextUI(EffectManager::kTypeGem, row->rewardGem);
-    }
+    // flying into their counters, the gems a moment after the gold so the two badges do not
+    // cover each other.
+    if (row && row->rewardGold != 0)
+        if (EffectManager* effects = EffectManager::instance.Get())
+            effects->SpawnIncomeTextUI(EffectManager::kTypeGold, row->rewardGold);
+    if (row && row->rewardGem != 0)
+        Invoke("GemBadge", row->rewardGold != 0 ? kSecondBadgeDelay : 0.f, [gems = row->rewardGem] {
+            if (EffectManager* effects = EffectManager::instance.Get())
+                effects->SpawnIncomeTextUI(EffectManager::kTypeGem, gems);
+        });
     if (row && !row->targetCameraView.empty())
         EventDispatcherExtension::PostEvent<EventID::ViewCameraFollowName>(this, row->targetCameraView);
 }

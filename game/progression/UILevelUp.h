@@ -22,6 +22,9 @@ class Transform;
 // Built by LevelUpPrefab (game/prefabs/ui/LevelUpPrefab.h).
 class UILevelUp : public Component {
 public:
+    // After the gold's income badge, the gems' follows this much later.
+    static constexpr float kSecondBadgeDelay = 0.4f;
+
     Ref<Text> txtLevel;
     // [0] the gold reward, [1] the gem reward: child 0 the icon, child 1 the amount.
     std::array<Ref<GameObject>, 2> listItemNew;

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/WorldText.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/core/SCR_Pool.h"
@@ -135,6 +136,27 @@ TEST_F(EffectRenderTest, AProductHandedOverToTheHudFliesAsItsOwnIcon) {
     // The wheat emoji is golden.
     EXPECT_TRUE(Near(glm::vec2(icon->transform()->position()), 6,
                      [](int r, int g, int b) { return r > 190 && g > 130 && b < 110 && r > b + 80; }));
+}
+
+TEST_F(EffectRenderTest, AnIncomeBadgePopsUpInTheMiddleAndFliesToItsCounter) {
+    fx->SpawnIncomeTextUI(EffectManager::kTypeGold, 1500);
+    RunFor(0.4f);
+    Capture("effects-income.png");
+    GameObject* badge = ActiveOf(fx->fxRewardUI);
+    ASSERT_NE(badge, nullptr);
+    const glm::vec2 middle(window->drawableWidth() / 2.f, window->drawableHeight() / 2.f);
+    EXPECT_NEAR(glm::distance(glm::vec2(badge->transform()->position()), middle), 0.f, 1.f);
+    // The coin on the left, the white amount on the right, on the dark pill.
+    auto centre = [](Transform* t) {
+        const auto corners = static_cast<RectTransform*>(t)->GetWorldCorners();
+        return glm::vec2(corners[0] + corners[2]) * 0.5f;
+    };
+    EXPECT_TRUE(Near(centre(badge->transform()->GetChild(1)), 6,
+                     [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; }));
+    EXPECT_TRUE(Near(centre(badge->transform()->GetChild(0)), 20,
+                     [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }));
+    RunFor(1.2f);
+    EXPECT_FALSE(badge->activeSelf()) << "it has landed on the gold counter";
 }
 
 }  // namespace

@@ -257,6 +257,38 @@ TEST_F(EffectManagerTest, ACoinJumpsIntoThePlotAndSwitchesOff) {
     EXPECT_NEAR(coin->transform()->position().x, 4.f, 1e-3f);
 }
 
+TEST_F(EffectManagerTest, ClosingTheLevelUpSendsItsRewardsIntoTheCountersOneAfterTheOther) {
+    PostExp(100.f);  // level 2: 50 gold and 3 gems, paid as the panel opens
+    ASSERT_EQ(PlayerPrefSave::LevelCurrent(), 2);
+    EXPECT_EQ(Made(fx->fxRewardUI), 0u);
+    levelUp->HidePopup();
+    ASSERT_EQ(Made(fx->fxRewardUI), 1u);
+    GameObject* gold = SCR_Pool::GetObjectList(fx->fxRewardUI)[0].Get();
+    EXPECT_EQ(gold->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text, "+50");
+    RunFor(UILevelUp::kSecondBadgeDelay + 0.05f);
+    ASSERT_EQ(Active(fx->fxRewardUI), 2u);
+    GameObject* gems = SCR_Pool::GetObjectList(fx->fxRewardUI)[1].Get();
+    EXPECT_EQ(gems->transform()->GetChild(0)->gameObject()->GetComponent<Text>()->text, "+3");
+    EXPECT_EQ(gems->transform()->GetChild(1)->gameObject()->GetComponent<Image>()->sprite, fx->icon[2]);
+    RunFor(2.f);
+    EXPECT_EQ(Active(fx->fxRewardUI), 0u);
+}
+
+TEST_F(EffectManagerTest, AFinishedMissionShowsItsGoldRewardFlyingToTheCounter) {
+    PostMission(0);
+    PostMission(0);
+    EXPECT_EQ(Made(fx->fxRewardUI), 0u);
+    PostMission(0);  // the third of three
+    ASSERT_EQ(Made(fx->fxRewardUI), 1u);
+    EXPECT_EQ(SCR_Pool::GetObjectList(fx->fxRewardUI)[0]
+                  ->transform()
+                  ->GetChild(0)
+                  ->gameObject()
+                  ->GetComponent<Text>()
+                  ->text,
+              "+" + CurrencyManager::Convert(10));
+}
+
 // The canvas position of a screen point, and of the world point the camera sees there, for the
 // three screen shapes the HUD is laid out for.
 TEST_F(EffectManagerTest, ScreenCanvasAndWorldPositionsAgreeOnEveryScreenShape) {
