@@ -92,6 +92,16 @@ void BaseFarm::StartCountDownTime(float _timeMax, std::function<void()> _complet
         });
 }
 
+void BaseFarm::StartSavedCountDown(std::string_view key, float _timeMax, std::function<void()> _complete,
+                                   std::function<void()> _actionReduce) {
+    StartCountDownTime(_timeMax, std::move(_complete), nullptr,
+                       [this, key = std::string(key), reduce = std::move(_actionReduce)] {
+                           SaveFollowPosition(key, time);
+                           if (reduce) reduce();
+                       });
+    SaveFollowPosition(key, time);
+}
+
 int BaseFarm::GemPrice(float secondsLeft) {
     const double whole = std::trunc(double(secondsLeft));
     if (!(whole < 60000.0)) return 1000;

@@ -69,6 +69,11 @@ public:
                             std::function<void()> _startCountdown = nullptr,
                             std::function<void()> _actionReduce = nullptr);
     bool CountingDown() const { return CountDownTime.IsActive(); }
+    // StartCountDownTime whose seconds left are kept under key: saved at once, so a game left
+    // before the first tick (even one just resumed after time away) keeps them, then after every
+    // tick, before _actionReduce runs.
+    void StartSavedCountDown(std::string_view key, float _timeMax, std::function<void()> _complete,
+                             std::function<void()> _actionReduce = nullptr);
 
     // Gems asked to finish a countdown with secondsLeft to go: a gem per whole minute, at least 1
     // and at most 1000.

@@ -86,8 +86,8 @@ void FieldController::LoadSaveGame() {
         return;
     }
     ShowTimer(true);
-    StartCountDownTime(
-        *remaining, [this] { LoadComplete(); }, nullptr, [this] { LoadTick(); });
+    StartSavedCountDown(
+        kKeyTime, *remaining, [this] { LoadComplete(); }, [this] { TweenFill(); });
 }
 
 void FieldController::ChangeItemOnField(StatusField statusField) {
@@ -158,12 +158,11 @@ void FieldController::CheckChangeStatusGrow() {
     if (playerOnField) PostAnim(StatusPlayer::free);
     ShowTimer(true);
     const bool tutorial = PlayerPrefSave::IdMissionCurrent() < kMissionSpeedUp;
-    StartCountDownTime(
-        tutorial ? kTutorialGrowSeconds : Product().timeProduce, [this] { GrowComplete(); }, nullptr,
-        [this] { GrowTick(); });
     // Saved at once, not only from the first tick: a game left within that second would
     // otherwise find no time left, or the last growth's, and ripen the crop for free.
-    SaveFollowPosition(kKeyTime, time);
+    StartSavedCountDown(
+        kKeyTime, tutorial ? kTutorialGrowSeconds : Product().timeProduce, [this] { GrowComplete(); },
+        [this] { TweenFill(); });
     CloseActionPanel();
     gemReduce = GemPrice(time);
     if (!tutorial) {
@@ -193,11 +192,6 @@ void FieldController::CheckWaterAll() {
     FinishEarly();
 }
 
-void FieldController::GrowTick() {
-    TweenFill();
-    SaveFollowPosition(kKeyTime, time);
-}
-
 void FieldController::GrowComplete() {
     ShowTimer(false);
     if (currentStatus != StatusField::growing) return;
@@ -206,11 +200,6 @@ void FieldController::GrowComplete() {
         watering = false;
         OfferHarvest();
     }
-}
-
-void FieldController::LoadTick() {
-    SaveFollowPosition(kKeyTime, time);
-    TweenFill();
 }
 
 void FieldController::LoadComplete() {

@@ -64,9 +64,7 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    void GrowTick();
     void GrowComplete();
-    void LoadTick();
     void LoadComplete();
     void ShowTimer(bool show);
     void TweenFill();

@@ -412,6 +412,20 @@ TEST_F(FieldTest, ARestartWhileGrowingCatchesUpOnTheTimeAway) {
     }
 }
 
+TEST_F(FieldTest, ASecondRestartBeforeTheFirstTickKeepsBothTimesAway) {
+    PlayerPrefSave::SetIdMissionCurrent(2);
+    MakeFarmer();
+    MakeField({{"idProduct", 1}});  // 100 s
+    SowAll();
+    RestartField(40, {{"idProduct", 1}});
+    ASSERT_FLOAT_EQ(field->time, 60.f);
+    EXPECT_FLOAT_EQ(store().GetFloat(field->KeyFollowPosition("TimeCooldown"), -1.f), 60.f)
+        << "the resumed time is saved at once";
+    RestartField(25, {{"idProduct", 1}});
+    EXPECT_EQ(field->currentStatus, StatusField::growing);
+    EXPECT_FLOAT_EQ(field->time, 35.f);
+}
+
 TEST_F(FieldTest, ARestartAfterTheClockWasSetBackLosesNoProgress) {
     PlayerPrefSave::SetIdMissionCurrent(2);
     MakeFarmer();
