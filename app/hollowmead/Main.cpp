@@ -5,6 +5,7 @@
 
 #include "app/hollowmead/SaveDump.h"
 #include "engine/app/App.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
 #include "game/boot/GameBootstrap.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::cerr << "hollowmead: " << error << "\n(hollowmead --help lists the options)\n";
         return 2;
     }
+    hm::Log::SetVerbose(cl.verbose);
     if (cl.help) {
         std::cout << hm::GameCommandLine::Usage();
         return 0;

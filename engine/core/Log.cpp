@@ -12,7 +12,13 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 
+bool verboseOutput = false;
+
 }  // namespace
+
+void Log::SetVerbose(bool verbose) {
+    verboseOutput = verbose;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     return std::exchange(CurrentSink(), std::move(sink));
@@ -20,6 +26,8 @@ Log::Sink Log::SetSink(Sink sink) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warn:
@@ -37,6 +45,7 @@ void Log::Write(LogLevel level, std::string message) {
         sink(level, message);
         return;
     }
+    if (level == LogLevel::Debug && !verboseOutput) return;
     std::fprintf(stderr, "%s: %s\n", LevelName(level), message.c_str());
 }
 

@@ -7,16 +7,22 @@
 
 namespace hm {
 
-enum class LogLevel { Info, Warn, Error };
+enum class LogLevel { Debug, Info, Warn, Error };
 
 // One line per message. The parts are streamed together: Log::Warn("save.db: key '", key, "'").
 // Control characters in the text (a newline in a key read from a file) become blanks, so a message
-// is always one line. The default sink writes "warning: ..." to standard error; tests set their own.
-// Settings such as tokens and keys are never passed here.
+// is always one line. The default sink writes "warning: ..." to standard error, debug lines only
+// when verbose (--verbose); tests set their own sink, which sees every level. Settings such as
+// tokens and keys are never passed here.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
+    // The developer's trace of what happens: out of a normal run's output.
+    template <class... Parts>
+    static void Debug(const Parts&... parts) {
+        Write(LogLevel::Debug, Join(parts...));
+    }
     template <class... Parts>
     static void Info(const Parts&... parts) {
         Write(LogLevel::Info, Join(parts...));
@@ -32,6 +38,8 @@ public:
 
     // Replaces the sink; an empty one restores standard error. Returns the previous sink.
     static Sink SetSink(Sink sink);
+    // Whether the default sink prints debug lines.
+    static void SetVerbose(bool verbose);
     static void Write(LogLevel level, std::string message);
     static const char* LevelName(LogLevel level);
 

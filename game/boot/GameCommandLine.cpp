@@ -64,6 +64,8 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             out.checkContent = true;
         } else if (arg == "--dump-save") {
             out.dumpSave = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else if (arg == "--version") {
             out.version = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -94,6 +96,7 @@ std::string GameCommandLine::Usage() {
            "                       picture is of the moment it stops\n"
            "  --bot-until N        the bot's goal: missions 0 to N done (default: the whole tutorial)\n"
            "  --dump-save          print the saved state when the run ends\n"
+           "  --verbose            print the game's debug lines too\n"
            "  --version            print the version and exit\n"
            "  --help               print this and exit\n";
 }

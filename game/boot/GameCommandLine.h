@@ -16,6 +16,7 @@ struct GameCommandLine {
     std::string bot;              // a bot that plays the game ("tutorial"); empty: the player plays
     std::optional<int> botUntil;  // the last mission the bot must complete; none: the whole tutorial
     bool dumpSave = false;        // print the saved state once the run has ended
+    bool verbose = false;         // debug lines on standard error too
     bool version = false;
     bool help = false;
 

@@ -52,7 +52,7 @@ std::string CurrencyManager::Convert(double input) {
         }
     }
     const std::string text = WithCommas(InvariantText::FormatDouble(input / std::pow(1000.0, 30)));
-    Log::Info("offline: ", text);
+    Log::Debug("offline: ", text);
     return text;
 }
 

@@ -46,10 +46,10 @@ void UIController::ChangeGold(double _GoldChange, bool playfab) {
     if (playfab) {
         PlayfabManager* backend = PlayfabManager::Instance.Get();
         if (_GoldChange > 0) {
-            Log::Info("plus");
+            Log::Debug("plus");
             if (backend) backend->AddCoins(WholeUnits(_GoldChange));
         } else if (_GoldChange < 0) {
-            Log::Info("substract");
+            Log::Debug("substract");
             if (backend) backend->SubstractCoins(-WholeUnits(_GoldChange));
         }
     }

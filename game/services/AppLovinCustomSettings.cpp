@@ -66,7 +66,7 @@ void AppLovinCustomSettings::LoadRewardedAd() {
 void AppLovinCustomSettings::RewardEarned() {
     if (std::shared_ptr<RewardCallback> callback = std::exchange(rewardCallback, nullptr))
         if (*callback) (*callback)();
-    Log::Info("REWARD");
+    Log::Debug("REWARD");
 }
 
 void AppLovinCustomSettings::OnInterstitialLoadedEvent(const std::string&) {
@@ -113,8 +113,8 @@ void AppLovinCustomSettings::LoadFailed(const char* format, const char* retry, c
                                         void (AppLovinCustomSettings::*load)()) {
     ++retryAttempt;
     const double delay = RetryDelay(retryAttempt);
-    Log::Info("(Ads) the ", format, " did not load (", error.code, ": ", Masked(error), "); failure ",
-              retryAttempt, ", next try in ", delay, " s");
+    Log::Debug("(Ads) the ", format, " did not load (", error.code, ": ", Masked(error), "); failure ",
+               retryAttempt, ", next try in ", delay, " s");
     Invoke(retry, float(delay), [this, load] { (this->*load)(); });
 }
 

@@ -101,7 +101,7 @@ void UIMain::OnChangeExp(float delta) {
     PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() + delta);
     if (SpecialCountdown::boostActive) {
         PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() + delta);
-        Log::Info("Boosted EXP = ", LevelTable::FloatText(2.f * delta));
+        Log::Debug("Boosted EXP = ", LevelTable::FloatText(2.f * delta));
     }
 
     if (levels.empty()) {
@@ -109,7 +109,7 @@ void UIMain::OnChangeExp(float delta) {
             Log::Warn("level table is empty: experience is kept, but no level can be reached");
         reportedEmptyTable_ = true;
     } else if (PlayerPrefSave::ExpCurrent() >= need) {
-        Log::Info("LEVEL UP!!!!!!!!!");
+        Log::Debug("LEVEL UP!!!!!!!!!");
         PlayerPrefSave::SetExpCurrent(PlayerPrefSave::ExpCurrent() - need);
         PlayerPrefSave::SetLevelCurrent(PlayerPrefSave::LevelCurrent() + 1);
         const int level = PlayerPrefSave::LevelCurrent();
