@@ -86,6 +86,9 @@ void PlayerController::Update() {
             timeTemp = Time::time();
         }
         if (animator) animator->SetFloat(kVelocity, smoothIdle);
+        // Sowing, watering or harvesting keeps the farmer awake; the standing still counts from
+        // the end of the work.
+        if (IsWorking(currentStatusPlayer)) timeTemp = Time::time();
         if (fx) fx->SetActive(Time::time() - timeTemp > timeSleep);
     } else {
         smoothMove = std::min(1.f, smoothMove + 5.f * dt);

@@ -326,6 +326,20 @@ TEST_F(PlayerTest, WalkBlendRisesInAFifthOfASecondAndFadesOverASecond) {
     EXPECT_FLOAT_EQ(velocity(), 0.f);
 }
 
+TEST_F(PlayerTest, NeverDozesWhileWorkingAndCountsTheStandingFromTheEndOfTheWork) {
+    PlayerController* p = MakeFarmer({0.f, 0.f, 0.f}, {{"timeSleep", 2.f}});
+    for (StatusPlayer work : {StatusPlayer::gieohat, StatusPlayer::tuoinuoc, StatusPlayer::thuhoach}) {
+        p->ChangeStatus(work);
+        RunFor(10.f);
+        EXPECT_FALSE(p->fxSleep->activeSelf()) << "status " << int(work);
+        p->ChangeStatus(StatusPlayer::free);
+        RunFor(1.9f);
+        EXPECT_FALSE(p->fxSleep->activeSelf()) << "status " << int(work);
+        RunFor(0.2f);
+        EXPECT_TRUE(p->fxSleep->activeSelf()) << "status " << int(work);
+    }
+}
+
 TEST_F(PlayerTest, DozesOffAfterStandingStillAndWakesTheFrameItMoves) {
     PlayerController* p = MakeFarmer({0.f, 0.f, 0.f}, {{"timeSleep", 2.f}});
     ASSERT_FLOAT_EQ(p->timeSleep, 2.f);
