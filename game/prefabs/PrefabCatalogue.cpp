@@ -7,6 +7,7 @@
 #include "game/prefabs/FarmPieces.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/prefabs/FieldPrefab.h"
+#include "game/prefabs/FruitTreePrefab.h"
 #include "game/prefabs/GameManagerPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
@@ -39,6 +40,8 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(AnimalPenPrefab::kName, &AnimalPenPrefab::Build);
     PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
+    PrefabRegistry::Register(FruitTreePrefab::kName, &FruitTreePrefab::Build);
+    PrefabRegistry::Register(FruitTreePrefab::kFallingFruit, &FruitTreePrefab::BuildFallingFruit);
 
     // The farmer, the camera that follows it and the stick that steers it.
     PrefabRegistry::Register(FarmerPrefab::kName, &FarmerPrefab::Build);

@@ -25,11 +25,16 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/AnimalAutoMove.h"
 #include "game/farm/AnimalController.h"
+#include "game/farm/PositionKey.h"
+#include "game/farm/TreeController.h"
 #include "game/prefabs/AnimalPenPrefab.h"
+#include "game/prefabs/FruitTreePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
+#include "game/prefabs/ui/TreePanelPrefab.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIStorageHouse.h"
+#include "game/ui/UITree.h"
 
 namespace hm {
 namespace {
@@ -146,6 +151,43 @@ TEST_F(FarmObjectsRenderTest, StoragePanelAndSellDialog) {
     RunFor(1.f);
     Capture("farm-sell.png");
     EXPECT_EQ(storage->currentCount, 6);
+}
+
+// A ripe apple tree being picked, seen through its close-up, with the overlay's hint: two fruit
+// are down and falling, four still hang.
+TEST_F(FarmObjectsRenderTest, TreeBeingPicked) {
+    store->SetString(PositionKey::Make(TreeController::kKeyStatus, {0.f, 0.f, 0.f}), "havest");
+    TreeController* tree = Template(FruitTreePrefab::kName, &FruitTreePrefab::Build,
+                                    {{"name", "AppleTree"}, {"idProduct", 6}, {"fruits", 6}})
+                               .Instantiate()
+                               ->GetComponent<TreeController>();
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    UITree* overlay = Template(TreePanelPrefab::kName, &TreePanelPrefab::Build)
+                          .Instantiate(canvas->transform())
+                          ->GetComponent<UITree>();
+    world->Step(1.f / 60.f);
+    RunFor(1.2f);  // the fruit has popped in
+    tree->ActionHarvest();
+    for (int i = 0; i < 2; ++i) {
+        RunFor(0.55f);
+        tree->Tap();
+    }
+    RunFor(0.12f);
+    const Transform* closeUp = tree->CameraView->transform();
+    GameObject* eye = GameObject::Create("Main Camera");
+    Camera* camera = eye->AddComponent<Camera>();
+    eye->transform()->SetPosition(closeUp->position());
+    eye->transform()->LookAt(tree->objShake->position());
+    RunFor(0.2f);
+    Capture("farm-tree.png");
+
+    EXPECT_TRUE(overlay->Popup->IsShown());
+    ASSERT_EQ(tree->fruitTemp.size(), 2u);
+    // A fruit still on the tree shows the apple's red.
+    const glm::vec3 apple =
+        At(*camera, tree->listFruitOnTree[3]->transform()->position() + glm::vec3(0.f, 0.2f, 0.f));
+    EXPECT_GT(apple.r, 0.45f);
+    EXPECT_LT(apple.g, 0.35f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/prefabs/ui/TreePanelPrefab.h"
 #include "game/prefabs/ui/UiStyle.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIBuyMoreProduct.h"
@@ -167,6 +168,7 @@ GameObject* StoragePrefab::BuildBuyMore(const Template& /*placement*/, Transform
 void AddStorageInterface(Transform* canvas, UIMain* hud) {
     GameObject* storage = Template(StoragePrefab::kStorage, &StoragePrefab::BuildStorage).Instantiate(canvas);
     Template(StoragePrefab::kBuyMore, &StoragePrefab::BuildBuyMore).Instantiate(canvas);
+    Template(TreePanelPrefab::kName, &TreePanelPrefab::Build).Instantiate(canvas);
     Transform* button = hud ? hud->storeHouse.Get() : nullptr;
     if (Button* open = button ? button->GetComponent<Button>() : nullptr)
         UiStyle::OnClick<&UIStorageHouse::ShowStorageOnUI>(open, storage->GetComponent<UIStorageHouse>());

@@ -23,8 +23,8 @@ public:
     static GameObject* BuildBuyMore(const Template& placement, Transform* parent);
 };
 
-// Adds both panels under the canvas, above the HUD, and lets the HUD's storage button open the
-// storage panel.
+// Adds the storage panel, the buy-more popup and the tree-picking overlay under the canvas, above
+// the HUD, and lets the HUD's storage button open the storage panel.
 void AddStorageInterface(Transform* canvas, UIMain* hud);
 
 }  // namespace hm
