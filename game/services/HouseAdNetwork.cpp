@@ -237,7 +237,11 @@ void HouseAdNetwork::Draw() {
     else if (!CanClose())
         countdown =
             Localized(kRowCloseIn) + " " + std::to_string(int(std::ceil(kInterstitialCloseSeconds - shown_)));
-    SetText(cardCountdown.Get(), countdown);
+    if (hm::Text* label = cardCountdown.Get()) {
+        SetText(label, countdown);
+        // The count's pill goes once there is nothing left to count.
+        if (Transform* pill = label->transform()->parent()) pill->gameObject()->SetActive(!countdown.empty());
+    }
     if (Button* close = btnClose.Get()) close->gameObject()->SetActive(CanClose());
 }
 

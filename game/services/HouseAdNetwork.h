@@ -59,7 +59,7 @@ public:
     Ref<Image> cardIcon;
     Ref<Text> cardTitle;
     Ref<Text> cardBody;
-    Ref<Text> cardCountdown;
+    Ref<Text> cardCountdown;  // on a pill of its own, hidden with nothing to count
     Ref<Button> btnClose;
     Ref<CanvasGroup> banner;
     Ref<Image> bannerStrip;

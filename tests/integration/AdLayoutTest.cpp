@@ -26,8 +26,9 @@ using namespace hm;
 
 namespace {
 
-// The game as a player starts it a second time, headless on the desktop window's size: the banner
-// is up, and nothing a finger can press sits under it.
+// The game as a player starts it, twice, headless on the desktop window's size. Only the first
+// launch has the welcome period (the boot code has counted the launch before the service reads
+// the count); on the second the banner is up and nothing a finger can press sits under it.
 TEST(AdLayoutTest, NoControlOfTheGameLiesUnderTheBanner) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
@@ -48,6 +49,7 @@ TEST(AdLayoutTest, NoControlOfTheGameLiesUnderTheBanner) {
             },
             10.f));
         world.RunFor(2.f);
+        EXPECT_EQ(AdManager::Instance->welcomeUser, launch == 0);
         if (launch == 0) {
             world.ApplicationQuit();
             continue;

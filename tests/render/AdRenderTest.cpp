@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -94,6 +95,26 @@ TEST_F(AdRenderTest, TheRewardedCardCoversTheGameAndCountsDown) {
     const glm::vec4 card = At({-410.f, 250.f});
     EXPECT_GT(card.b, card.r + 0.15f);
     EXPECT_EQ(House()->cardCountdown->text, "Reward in 4");
+}
+
+TEST_F(AdRenderTest, AnInterstitialShowsItsCrossOnlyOnceItCanClose) {
+    AdManager::Instance->ShowInterstitial();
+    RunFor(1.2f);
+    ASSERT_EQ(House()->showing(), HouseAdNetwork::Format::Interstitial);
+    Capture("ads-interstitial.png");
+    const auto* cross = dynamic_cast<const RectTransform*>(House()->btnClose->transform());
+    const auto corners = cross->GetWorldCorners();
+    // Beside the white cross, on the round button's red.
+    const glm::vec2 centre =
+        House()->GetComponent<Canvas>()->ScreenToCanvasPosition(glm::vec2(corners[0] + corners[2]) * 0.5f) +
+        glm::vec2(0.f, 38.f);
+    const glm::vec4 before = At(centre);
+    EXPECT_LT(before.r, before.b + 0.1f) << "no red cross yet";
+    RunFor(HouseAdNetwork::kInterstitialCloseSeconds);
+    Capture("ads-interstitial-closable.png");
+    const glm::vec4 after = At(centre);
+    EXPECT_GT(after.r, after.b + 0.3f) << "the red cross";
+    EXPECT_FALSE(House()->cardCountdown->gameObject()->activeInHierarchy()) << "nothing left to count";
 }
 
 TEST_F(AdRenderTest, TheBreakPromptOffersAVideo) {
