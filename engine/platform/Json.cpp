@@ -40,6 +40,13 @@ JsonResult Json::Parse(std::string_view text, std::string_view sourceName) {
         std::ostringstream message;
         message << sourceName << ':' << line << ':' << column << ": " << Reason(e.what());
         result.error = message.str();
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond what a double holds (1e400) is no syntax error and carries no place:
+        // "[json.exception.out_of_range.406] number overflow parsing '1e400'".
+        const std::string what = e.what();
+        const size_t end = what.find("] ");
+        result.error =
+            std::string(sourceName) + ": " + (end == std::string::npos ? what : what.substr(end + 2));
     }
     return result;
 }

@@ -76,6 +76,12 @@ private:
 };
 
 // nlohmann's message repeats its own position prefix; keep only the description after it.
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'" without its bracket.
+std::string JsonExceptionReason(const std::string& what) {
+    const size_t end = what.find("] ");
+    return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 std::string ParseErrorDetail(const json::parse_error& error) {
     std::string what = error.what();
     const size_t column = what.find("column ");
@@ -122,6 +128,12 @@ bool TableFile::Parse(const std::string& text) {
         errors_.resize(before);  // field reports from a half-read file would only add noise
         errors_.push_back(name_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
                           ": invalid JSON: " + ParseErrorDetail(error));
+        root_ = nullptr;
+        return false;
+    } catch (const json::exception& error) {
+        // A number beyond what a double holds (1e400) is no syntax error and carries no place.
+        errors_.resize(before);
+        errors_.push_back(name_ + ": invalid JSON: " + JsonExceptionReason(error.what()));
         root_ = nullptr;
         return false;
     }
