@@ -106,17 +106,17 @@ TEST(KillLoopTest, ThirtyKillsAtRandomMomentsLeaveASoundSaveAndLoseNoProgress) {
         }
         EXPECT_EQ(log.lines.size(), 0u) << "kill " << kills << ": " << log.All();
         const bool forward = now.NotBehind(last);
-        EXPECT_TRUE(forward) << "kill " << kills << ": mission " << now.mission << " count " << now.missionCount
-                             << " level " << now.level << " after mission " << last.mission << " count "
-                             << last.missionCount << " level " << last.level;
+        EXPECT_TRUE(forward) << "kill " << kills << ": mission " << now.mission << " count "
+                             << now.missionCount << " level " << now.level << " after mission "
+                             << last.mission << " count " << last.missionCount << " level " << last.level;
         kept += forward;
         last = now;
     }
     RecordProperty("kills", kills);
     RecordProperty("sound", sound);
     RecordProperty("progressKept", kept);
-    std::printf("kill loop: %d kills over %d rounds, %d stores sound, progress kept after %d\n", kills, round + 1,
-                sound, kept);
+    std::printf("kill loop: %d kills over %d rounds, %d stores sound, progress kept after %d\n", kills,
+                round + 1, sound, kept);
 }
 
 }  // namespace
