@@ -2,6 +2,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/hollowmead/SaveDump.h"
 #include "engine/app/App.h"
@@ -16,6 +19,11 @@
 #include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Each of the software rasteriser's worker threads would get a malloc arena of its own, and
+    // the part-used pages of a dozen arenas add megabytes to the game's peak; two serve as well.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     hm::GameCommandLine cl;
     std::string error;
     if (!hm::GameCommandLine::Parse(argc, argv, cl, &error)) {
