@@ -21,6 +21,10 @@ namespace {
 
 namespace Ui = hm::UiFactory;
 
+// The engine has no palette of its own; any two colours do for timing.
+constexpr glm::vec4 kLabel{0.3f, 0.2f, 0.1f, 1.f};
+constexpr glm::vec4 kButton{0.4f, 0.7f, 0.3f, 1.f};
+
 // A busy screen: a HUD of counters and a storage list of 40 rows, each with an icon, two labels
 // and a button (about 250 elements, 200 of them drawn).
 hm::Canvas* BuildScreen() {
@@ -38,9 +42,8 @@ hm::Canvas* BuildScreen() {
         Ui::CreateText("Name", row->transform(), {0.5f, 0.5f}, {300.f, 60.f},
                        "Thu hoạch " + std::to_string(i), 40.f);
         Ui::CreateText("Count", row->transform(), {1.f, 0.5f}, {120.f, 60.f}, std::to_string(i * 7), 44.f,
-                       Ui::kInk, {-220.f, 0.f});
-        Ui::CreateButton("Sell", row->transform(), {1.f, 0.5f}, {140.f, 80.f}, "Sell", Ui::kGreen,
-                         {-80.f, 0.f});
+                       kLabel, {-220.f, 0.f});
+        Ui::CreateButton("Sell", row->transform(), {1.f, 0.5f}, {140.f, 80.f}, "Sell", kButton, {-80.f, 0.f});
     }
     return canvas;
 }
