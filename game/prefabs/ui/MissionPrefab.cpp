@@ -135,7 +135,9 @@ GameObject* MissionPrefab::Build(const Template& /*placement*/, Transform* paren
 GameObject* MissionPrefab::BuildMarker(const Template& /*placement*/, Transform* parent) {
     GameObject* root = GameObject::Create(kMarker, parent);
     root->AddComponent<MissionMarker>();
-    GameObject* arrow = GameObject::Create("Arrow", root->transform());
+    // The lift carries the arrow down toward its spot and shrinks it; the arrow bobs inside it.
+    GameObject* lift = GameObject::Create("Lift", root->transform());
+    GameObject* arrow = GameObject::Create("Arrow", lift->transform());
     // A downward arrow whose tip sits at the marker's origin: a cone and a shaft above it.
     MeshBuilder builder;
     builder.SetColor(kMarkerColor)

@@ -122,7 +122,7 @@ TEST_F(ProgressionRender, TheMarkerFloatsOverTheMissionsSpotUpClose) {
     PlayerPrefSave::SetIdMissionCurrent(0);
     GameStateManager::SceneFarm(nullptr);
     manager->targetMissionLookat[0]->SetPosition({2.f, 0.f, 1.f});
-    manager->targetArrowLookat[0]->SetPosition({2.f, 0.f, -2.f});
+    manager->targetArrowLookat[0]->SetPosition({2.f, 0.f, 3.f});
     EndLoading();
     RunFor(1.f);
     ASSERT_TRUE(marker->activeSelf());

@@ -5,9 +5,12 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/progression/MissionMarker.h"
 #include "game/ui/BaseUI.h"
 #include "tests/game/progression/ProgressionTest.h"
 
@@ -137,6 +140,36 @@ TEST_F(Missions, NearTheTargetTheMarkerShowsFarFromItTheScreenArrow) {
         } else {
             EXPECT_EQ(arrow()->localScale(), glm::vec3(1.f));
         }
+    }
+}
+
+// Under the farm camera the marker stays readable: close over its spot, smaller near the camera,
+// and hidden where it would stand in front of the farmer or right by the camera.
+TEST_F(Missions, TheMarkerNeverCoversTheFarmerAndKeepsASaneSize) {
+    StartAt(2);  // spot (6, 2, 31), 7 over it
+    struct Case {
+        const char* name;
+        glm::vec3 farmer;
+        glm::vec3 camera;
+        bool drawn;
+    };
+    for (const Case& c :
+         {Case{"beside the farmer", {0.f, 0.f, 28.f}, {0.f, 9.f, 20.f}, true},
+          Case{"between the camera and the farmer", {6.f, 0.f, 36.f}, {6.f, 8.f, 26.f}, false},
+          Case{"by the camera", {6.f, 0.f, 24.f}, {6.f, 5.f, 30.f}, false}}) {
+        SCOPED_TRACE(c.name);
+        camera->transform()->SetPosition(c.camera);
+        camera->transform()->LookAt(c.farmer);
+        PlaceFarmer(c.farmer);
+        Step();
+        ASSERT_TRUE(marker->activeSelf());
+        EXPECT_EQ(marker->transform()->position(), glm::vec3(6.f, 9.f, 31.f)) << "placed as the mission says";
+        EXPECT_EQ(marker->GetComponent<MissionMarker>()->Drawn(), c.drawn);
+        const Transform* lift = marker->transform()->GetChild(0);
+        EXPECT_NEAR(lift->position().y, 2.f + 7.f * MissionMarker::kHeightScale, 1e-4f)
+            << "close over its spot";
+        const float distance = glm::distance(c.camera, lift->position());
+        EXPECT_NEAR(lift->localScale().x, std::min(distance / MissionMarker::kFullSizeDistance, 1.f), 1e-4f);
     }
 }
 
