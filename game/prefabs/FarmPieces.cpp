@@ -102,7 +102,16 @@ std::shared_ptr<Mesh> ProduceMesh(int idProduct) {
     }
     MeshBuilder b;
     b.SetColor(Rgb(color));
-    if (mesh == "capsule") {
+    if (mesh == "sheaf") {
+        // A sheaf: stalks bound in the middle, ears at the top.
+        for (int i = 0; i < 5; ++i) {
+            const float x = 0.05f * float(i - 2);
+            b.SetTransform({x, 0.2f, 0.f}, {0.f, 0.f, -8.f * float(i - 2)}).Cylinder(0.018f, 0.4f, 5, true);
+            b.SetTransform({x * 1.8f, 0.45f, 0.f}, {0.f, 0.f, -8.f * float(i - 2)})
+                .Capsule(0.045f, 0.18f, 6, 2, true);
+        }
+        b.SetColor(Rgb(0xA0703C)).SetTransform({0.f, 0.2f, 0.f}).Cylinder(0.11f, 0.05f, 10, true);
+    } else if (mesh == "capsule") {
         // An egg: a little taller than wide, lying a bit on its side.
         b.SetTransform({0.f, 0.2f, 0.f}, {0.f, 0.f, 20.f}, {0.8f, 1.f, 0.8f}).Capsule(0.16f, 0.42f, 10, 3);
     } else if (mesh == "cylinder") {

@@ -75,7 +75,18 @@ std::shared_ptr<Mesh> CropMesh(const CropLook& look) {
     }
     b.SetColor(Rgb(look.color));
     const glm::vec3 top(0.f, 0.78f, 0.f);
-    if (look.mesh == "cylinder")
+    if (look.mesh == "sheaf") {
+        // Grain: a fan of thin golden stalks, each with a slim ear, nothing like a cob.
+        for (int i = 0; i < 5; ++i) {
+            const float yaw = 72.f * float(i);
+            const float lean = 14.f + 6.f * float(i % 2);
+            const glm::vec3 out(std::sin(glm::radians(yaw)), 0.f, std::cos(glm::radians(yaw)));
+            b.SetTransform(out * 0.05f + glm::vec3(0.f, 0.45f, 0.f), {lean * out.z, 0.f, -lean * out.x})
+                .Cylinder(0.014f, 0.5f, 5, true);
+            b.SetTransform(out * 0.12f + glm::vec3(0.f, 0.8f, 0.f), {lean * out.z, 0.f, -lean * out.x})
+                .Capsule(0.04f, 0.2f, 6, 2, true);
+        }
+    } else if (look.mesh == "cylinder")
         b.SetTransform(top).Cylinder(0.11f, 0.36f, 8, true);
     else if (look.mesh == "capsule")
         b.SetTransform(top).Capsule(0.12f, 0.46f, 8, 2, true);

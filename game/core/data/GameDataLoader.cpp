@@ -41,7 +41,7 @@ constexpr std::array<std::pair<int, const char*>, 8> kCodeRows = {{
     {TextRow::NextOrder, "the label of the next-order countdown"},
 }};
 
-constexpr std::array<const char*, 5> kMeshes = {"sphere", "cube", "cylinder", "cone", "capsule"};
+constexpr std::array<const char*, 6> kMeshes = {"sphere", "cube", "cylinder", "cone", "capsule", "sheaf"};
 
 // What later tables check their references against; unknown when that file could not be read.
 struct References {

@@ -176,7 +176,7 @@ const BrokenContent kBroken[] = {
      {R"(data/products.json: listProduct row 1: field "mat_product": must be a colour "#RRGGBB" (got "yellow"))"}},
     {"UnknownShape",
      EditOf("products.json", [](json& t) { t["listProduct"][1]["mesh"] = "pyramid"; }),
-     {R"(data/products.json: listProduct row 1: field "mesh": must be one of sphere, cube, cylinder, cone, capsule (got "pyramid"))"}},
+     {R"(data/products.json: listProduct row 1: field "mesh": must be one of sphere, cube, cylinder, cone, capsule, sheaf (got "pyramid"))"}},
     {"PercentAbove100",
      EditOf("orders.json", [](json& t) { t["dataOders"][2]["percentProduct"][1] = 120; }),
      {R"(data/orders.json: dataOders row 2: field "percentProduct[1]": must be between 0 and 100 (got 120))"}},
