@@ -137,12 +137,14 @@ void EffectManager::SpawnFxGem(Transform* target) {
         burst->transform()->SetPosition(at);
         if (ParticleFlyUI* fly = burst->GetComponent<ParticleFlyUI>())
             fly->SetInfoProduct(ParticleFlyUI::kGem);
+        ExpectAt(iconGem.Get());
     }
     SpawnFxExpOnUI(at);
     SpawnFxTxtCount(at);
 }
 
-GameObject* EffectManager::FlyToHud(const Template& prefab, const glm::vec3& pos, Transform* to) {
+GameObject* EffectManager::FlyToHud(const Template& prefab, const glm::vec3& pos, Transform* to,
+                                    bool expect) {
     Transform* parent = hud.Get();
     const Canvas* onto = canvas.Get();
     if (!parent || !onto) return nullptr;
@@ -152,7 +154,7 @@ GameObject* EffectManager::FlyToHud(const Template& prefab, const glm::vec3& pos
     if (auto* rect = dynamic_cast<RectTransform*>(item->transform()))
         rect->SetAnchoredPosition(onto->WorldToCanvasPosition(pos));
     if (ItemFlyOnUI* fly = item->GetComponent<ItemFlyOnUI>()) fly->Fly(to);
-    ExpectAt(to);
+    if (expect) ExpectAt(to);
     return item;
 }
 
@@ -174,6 +176,10 @@ void EffectManager::SpawnFxExpOnUI(const glm::vec3& pos) {
 
 void EffectManager::SpawnFxGemOnUI(const glm::vec3& pos) {
     FlyToHud(fxGemOnUi, pos, iconGem.Get());
+}
+
+void EffectManager::SpawnFxGemOnUIFromBurst(const glm::vec3& pos) {
+    FlyToHud(fxGemOnUi, pos, iconGem.Get(), false);
 }
 
 void EffectManager::SpawnFxTxtCount(const glm::vec3& pos) {

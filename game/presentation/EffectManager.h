@@ -77,6 +77,9 @@ public:
     void SpawnFxProductOnUI(const glm::vec3& pos, int idProduct);
     void SpawnFxExpOnUI(const glm::vec3& pos);
     void SpawnFxGemOnUI(const glm::vec3& pos);
+    // The gem icon a gem's world burst hands over: the gem counter was told of it when the burst
+    // began, so that it waits for the whole flight.
+    void SpawnFxGemOnUIFromBurst(const glm::vec3& pos);
     void SpawnFxTxtCount(const glm::vec3& pos);
     void SpawnGold(Transform* posStart, Transform* posEnd, float timeMove);
     void SpawnIncomeUI(int type, int _total);
@@ -97,7 +100,7 @@ public:
     void OnDestroy() override;
 
 private:
-    GameObject* FlyToHud(const Template& prefab, const glm::vec3& pos, Transform* to);
+    GameObject* FlyToHud(const Template& prefab, const glm::vec3& pos, Transform* to, bool expect = true);
     GameObject* Take(const Template& prefab, const char* what);
     void OffLater(GameObject* effect, float seconds);
 

@@ -40,7 +40,7 @@ void ParticleFlyUI::LateUpdate() {
         const glm::vec3 at(system->SimulationToWorld() * glm::vec4(p.position, 1.f));
         if (EffectManager* effects = EffectManager::instance.Get()) {
             if (idProduct == kGem)
-                effects->SpawnFxGemOnUI(at);
+                effects->SpawnFxGemOnUIFromBurst(at);
             else
                 effects->SpawnFxProductOnUI(at, idProduct);
         }

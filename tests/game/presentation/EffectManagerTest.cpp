@@ -133,6 +133,27 @@ TEST_F(EffectManagerTest, AGemWorldEffectSendsAGemAStarAndACount) {
     EXPECT_EQ(Made(fx->fxProductOnUi), 0u);
 }
 
+TEST_F(EffectManagerTest, AGemRewardCountsUpOnlyWhenItsGemLandsOnTheCounter) {
+    controller->ChangeGem(0, false);
+    const double before = PlayerPrefSave::Gem();
+    controller->ChangeGem(1, false);
+    fx->SpawnFxGem(GameObject::Create("Chest")->transform());
+    const CountUpText* gems = ui.hud->txtGem->GetComponent<CountUpText>();
+    ASSERT_NE(gems, nullptr);
+    float landed = -1.f;
+    for (int frame = 1; frame <= 150 && landed < 0.f; ++frame) {
+        Step();
+        if (gems->shown() > before) landed = float(frame) * kFrame;
+    }
+    // The burst hands its gem over near the end of its particles' lives (0.65 to 0.85 s), and the
+    // icon flies for 0.6 s.
+    EXPECT_GT(landed, 1.1f);
+    EXPECT_LT(landed, 1.6f);
+    RunFor(CountUpText::kCountSeconds);
+    EXPECT_EQ(gems->shown(), before + 1);
+    EXPECT_EQ(gems->expected(), 0);
+}
+
 TEST_F(EffectManagerTest, TheIncomeBadgeShowsTheShortAmountAndTheCounterCountsUpWhenItLands) {
     controller->ChangeGold(0, false);  // the balance the HUD shows from the start
     const double before = PlayerPrefSave::Gold();
