@@ -99,6 +99,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 }
 
 int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& message) {
+    path_ = file;  // so that what Load reports names the file; Close clears it again
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) {
         // Keep what it holds for this run, and never write to it.
@@ -140,9 +141,7 @@ int KeyValueStore::TryOpen(const std::filesystem::path& file, std::string& messa
         message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     }
     rc = Primary(rc);
-    if (rc == SQLITE_OK) {
-        path_ = file;
-    } else {
+    if (rc != SQLITE_OK) {
         // Closing would otherwise checkpoint and delete the journal, whose frames belong to the
         // file that could not be read.
         if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

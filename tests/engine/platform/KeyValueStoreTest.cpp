@@ -223,8 +223,8 @@ TEST_F(KeyValueStoreTest, ValuesOfOtherKindsInTheFileAreKeptAndReadAsDefaults) {
         EXPECT_EQ(store->GetString("Blob", "d"), "d");
         EXPECT_EQ(store->GetInt("Big", -1), -1);
         EXPECT_EQ(store->GetInt("Ok"), 3);
-        EXPECT_EQ(log.Count("'Blob'"), 1) << log.All();
-        EXPECT_EQ(log.Count("'Big'"), 1) << log.All();
+        EXPECT_EQ(log.Count(File().string(), "'Blob'"), 1) << log.All();
+        EXPECT_EQ(log.Count(File().string(), "'Big'"), 1) << log.All();
         store->SetInt("Ok", 4);
     }
     RawDb raw(File());
