@@ -24,8 +24,12 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/farm/AnimalController.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/farm/StorageHouse.h"
+#include "game/farm/TreeController.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/presentation/EffectManager.h"
@@ -132,6 +136,45 @@ void BM_FarmLogicFrame(benchmark::State& state) {
     state.counters["walk_mps"] = walk.speed(long(state.iterations()));
 }
 BENCHMARK(BM_FarmLogicFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the pens fed, so every animal wanders on the navigation mesh while its
+// pen's countdown ticks, beside the fruit trees growing and the storage house.
+void BM_FarmLogicFrameWithWanderingPens(benchmark::State& state) {
+    hm::World world;
+    if (!BootToFarm(state, world)) return;
+    Walk walk;
+    if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
+    hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
+    // Past the tutorial, so the growths run their full times.
+    hm::PlayerPrefSave::SetIdMissionCurrent(9);
+    int pens = 0, animals = 0, trees = 0, storage = 0;
+    for (hm::GameObject* root : farm->GetRootGameObjects()) {
+        for (hm::AnimalController* pen : root->GetComponentsInChildren<hm::AnimalController>()) {
+            hm::PlayerPrefSave::ChangeTotalProduct(pen->idFood, pen->foodNeed);
+            pen->FeedAnimal();
+            if (pen->status != hm::StatusAnimal::grow) return state.SkipWithError("a pen would not eat");
+            ++pens;
+            animals += int(pen->listAnimal.size());
+        }
+        trees += int(root->GetComponentsInChildren<hm::TreeController>().size());
+        storage += int(root->GetComponentsInChildren<hm::StorageHouse>().size());
+    }
+    if (pens < 2 || trees < 3 || storage < 1)
+        return state.SkipWithError("the farm lacks its pens, trees or storage");
+    FrameTimes times;
+    for (auto _ : state) {
+        walk.BeforeFrame();
+        const Clock::time_point start = Clock::now();
+        world.Step(kStep);
+        times.Add(Clock::now() - start);
+        walk.AfterFrame();
+    }
+    times.Report(state);
+    state.counters["pens"] = pens;
+    state.counters["animals"] = animals;
+    state.counters["trees"] = trees;
+}
+BENCHMARK(BM_FarmLogicFrameWithWanderingPens)->Unit(benchmark::kMicrosecond);
 
 double ProcessCpuSeconds() {
     timespec t{};
