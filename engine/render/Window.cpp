@@ -85,7 +85,13 @@ void Window::RefreshSize() {
 
 void Window::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Back from fullscreen some systems (X without a window manager, the offscreen driver) keep
+    // reporting the fullscreen size, and the game would go on drawing for it: ask for the
+    // windowed size back.
+    if (!fullscreen_ && windowedWidth_ > 0 && windowedHeight_ > 0)
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     RefreshSize();
 }
 

@@ -54,6 +54,7 @@ private:
     bool vsync_ = false;
     bool offscreen_ = false;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before fullscreen, to go back to
 };
 
 }  // namespace hm

@@ -183,6 +183,25 @@ TEST_F(AppTest, AResizeKeepsScreenCameraCanvasAndPointerInStep) {
     EXPECT_EQ(seen[3].pointer, glm::vec2(50.f, 80.f)) << "the pointer maps through the new height";
 }
 
+TEST_F(AppTest, LeavingFullscreenGivesTheWindowAndTheScreenTheirSizeBack) {
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 90;
+    o.height = 160;
+    std::string why;
+    std::unique_ptr<Window> window = Window::Create(o, &why);
+    if (!window) GTEST_SKIP() << "no GL context could be made: " << why;
+    SDL_ShowWindow(window->sdl());  // only a shown window goes fullscreen
+    window->ToggleFullscreen();
+    ASSERT_NE(glm::ivec2(window->width(), window->height()), glm::ivec2(90, 160))
+        << "fullscreen took the display";
+    window->ToggleFullscreen();
+    SDL_PumpEvents();
+    window->RefreshSize();
+    EXPECT_EQ(glm::ivec2(window->width(), window->height()), glm::ivec2(90, 160));
+    EXPECT_EQ(glm::ivec2(Screen::width(), Screen::height()), glm::ivec2(90, 160));
+}
+
 TEST_F(AppTest, FocusAndWindowEventsPauseResumeAndQuit) {
     std::string why;
     if (!CanRenderOffscreen(&why)) GTEST_SKIP() << "no GL context could be made: " << why;
