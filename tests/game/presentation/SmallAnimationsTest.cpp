@@ -60,7 +60,9 @@ TEST_F(SmallAnimationsTest, AnIconSwellsEveryThreeToFourSecondsWhileShown) {
     icon->AddComponent<AnimScaleLoop>();
     int swells = 0;
     float last = 1.f;
-    for (int i = 0; i < 60 * 8; ++i) {
+    // 8.5 s: the second swell of the longest interval (at 8 s) has risen, a third of the shortest
+    // (at 9 s) has not begun, whatever interval the icon drew.
+    for (int i = 0; i < 60 * 17 / 2; ++i) {
         Step();
         const float s = icon->transform()->localScale().x;
         if (s > 1.1f && last <= 1.1f) ++swells;
