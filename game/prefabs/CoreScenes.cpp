@@ -10,6 +10,7 @@
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
 #include "game/prefabs/EffectPrefabs.h"
+#include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
@@ -71,6 +72,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddStorageInterface(canvas->transform(), progression.hud);
+    AddRewardsInterface(canvas->transform(), progression.hud, ui);
     AddLevelUpPopup(canvas->transform());
     ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/UIController.h"
+#include "game/farm/SpecialCountdown.h"
 #include "game/prefabs/ui/LevelUpPrefab.h"
 #include "game/prefabs/ui/MissionPrefab.h"
 #include "game/prefabs/ui/UiStyle.h"
@@ -34,6 +35,7 @@ constexpr char32_t Deco = 0x1F6CB;
 constexpr char32_t Map = 0x1F5FA;
 constexpr char32_t Zoom = 0x1F50D;
 constexpr char32_t Gift = 0x1F381;
+constexpr char32_t Boost = 0x1F680;
 }  // namespace Icons
 
 constexpr float kButton = 128.f;
@@ -97,9 +99,49 @@ Counter CounterPill(const std::string& name, Transform* parent, glm::vec2 positi
     pill->outlineWidth = 5.f;
     pill->raycastTarget = false;
     Image* image = UiStyle::Icon("Icon", root, {0.f, 0.5f}, {96.f, 96.f}, Sprite::Icon(icon), {-44.f, 0.f});
-    Text* text = UiStyle::Number("Text", root, {0.5f, 0.5f}, {width - 70.f, 70.f}, "0", 50.f, {22.f, 2.f});
+    Text* text = UiStyle::Number("Text", root, {0.5f, 0.5f}, {width - 100.f, 70.f}, "0", 50.f, {6.f, 2.f});
     text->raycastTarget = false;
+    // The plus at the right end opens the currency's shop.
+    Button* plus = UiStyle::RoundButton("BtnPlus", root, {1.f, 0.5f}, 56.f, UiStyle::kGreen,
+                                        Sprite::Shape(SpriteShape::Plus), {4.f, 0.f});
+    if (auto* mark = plus->transform()->GetChild(0)->GetComponent<Image>()) mark->color = UiStyle::kWhite;
     return {root, image->transform(), text};
+}
+
+// The boost's slot: the button that offers it while none runs, and in its place while one runs
+// the indicator with the time left.
+struct Boost {
+    GameObject* slot;
+    SpecialCountdown* countdown;
+};
+
+Boost BoostSlot(Transform* column, int slot) {
+    RectTransform* root = UiFactory::CreateElement("Boost", column, {0.5f, 1.f}, {kButton, kButton},
+                                                   {0.f, -kColumnStep * float(slot)});
+    root->SetPivot({0.5f, 1.f});
+    Button* button = SideButton("BtnBoost", root, 0, Icons::Boost, UiStyle::kGreen, "x2 EXP", -1, false);
+    Image* running = UiFactory::CreateImage("Running", root, {0.5f, 1.f}, {kButton, kButton}, {0.f, 0.f},
+                                            UiStyle::kYellow);
+    running->sprite = Sprite::Shape(SpriteShape::Circle);
+    running->outlineWidth = 9.f;
+    running->outlineColor = UiStyle::kGreen;
+    running->shadowColor = UiStyle::kShadow;
+    running->shadowOffset = {0.f, -8.f};
+    running->shadowSoftness = 10.f;
+    running->raycastTarget = false;
+    UiStyle::Icon("Icon", running->transform(), {0.5f, 0.5f}, {76.f, 76.f}, Sprite::Icon(Icons::Boost));
+    Text* left = UiStyle::Number("Text", running->transform(), {0.5f, 0.f}, {200.f, 50.f}, "30:00", 38.f,
+                                 {0.f, -28.f});
+    left->raycastTarget = false;
+    Text* mark =
+        UiStyle::Number("X2", running->transform(), {1.f, 1.f}, {80.f, 50.f}, "x2", 36.f, {-6.f, -4.f});
+    mark->raycastTarget = false;
+    running->gameObject()->SetActive(false);
+    auto* countdown = root->gameObject()->AddComponent<SpecialCountdown>();
+    countdown->boostButton = button->gameObject();
+    countdown->boost = running->gameObject();
+    countdown->countdownText = left;
+    return {root->gameObject(), countdown};
 }
 
 Button* TestButton(const std::string& name, Transform* parent, int slot, const std::string& label,
@@ -154,12 +196,13 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
 
     // The farm's two columns of buttons.
     RectTransform* left =
-        UiFactory::CreateElement("FarmLeft", root, {0.f, 1.f}, {190.f, 560.f}, {20.f, -470.f});
+        UiFactory::CreateElement("FarmLeft", root, {0.f, 1.f}, {190.f, 720.f}, {20.f, -470.f});
     Button* storage = SideButton("BtnStorage", left, 0, Icons::Storage, UiStyle::kBlue, "Storage", 14, true);
     storage->gameObject()->AddComponent<CanvasGroup>();
     storage->gameObject()->AddComponent<BaseUI>()->isShow = true;
     Button* oder = SideButton("BtnOder", left, 1, Icons::Oder, UiStyle::kRibbon, "Orders", 15, true);
     Button* spin = SideButton("BtnSpin", left, 2, Icons::Wheel, UiStyle::kPurple, "Fortune wheel", 57, true);
+    const Boost boost = BoostSlot(left, 3);
 
     RectTransform* right =
         UiFactory::CreateElement("FarmRight", root, {1.f, 1.f}, {190.f, 900.f}, {-20.f, -236.f});
@@ -212,6 +255,7 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
         hud->UIDecor.emplace_back(o);
     }
     for (Button* b : {spin, shop, deco, coins}) hud->AllUITutorial.emplace_back(b->gameObject());
+    hud->AllUITutorial.emplace_back(boost.slot);
     hud->TestButtons.emplace_back(test->gameObject());
     return object;
 }
