@@ -16,6 +16,7 @@
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
@@ -184,10 +185,14 @@ void FortuneWheelManager::Update() {
 void FortuneWheelManager::RewardCoins(float awardCoins) {
     UIController* ui = UIController::instance.Get();
     if (!ui || Sectors.empty()) return;
-    if (Sectors[size_t(_finalSector)].typeRewardSpin == TypeRewardSpin::Gold)
+    EffectManager* effects = EffectManager::instance.Get();
+    if (Sectors[size_t(_finalSector)].typeRewardSpin == TypeRewardSpin::Gold) {
         ui->ChangeGold(awardCoins, true);
-    else
+        if (effects) effects->SpawnIncomeTextUI(EffectManager::kTypeGold, awardCoins);
+    } else {
         ui->ChangeGem(awardCoins, true);
+        if (effects) effects->SpawnIncomeTextUI(EffectManager::kTypeGem, awardCoins);
+    }
     PlaySound(SoundId::Income);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/UIController.h"
+#include "game/presentation/EffectManager.h"
 #include "game/rewards/AttentionBounce.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
@@ -50,6 +51,8 @@ void UIRewardGem::ButtonAds() {
         UIRewardGem* panel = self.Get();
         if (!panel) return;
         if (UIController* ui = UIController::instance.Get()) ui->ChangeGem(panel->gem, true);
+        if (EffectManager* effects = EffectManager::instance.Get())
+            for (int i = 0; i < panel->gem; ++i) effects->SpawnFxGem(panel->targetFx.Get());
         if (BaseUI* ui = panel->popup.Get()) ui->HidePopup(true);
     });
 }

@@ -4,6 +4,7 @@
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/UIController.h"
+#include "game/presentation/EffectManager.h"
 #include "game/rewards/AttentionBounce.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
@@ -50,6 +51,8 @@ void UIRewardGold::ButtonAds() {
         if (!panel) return;
         if (UIController* ui = UIController::instance.Get()) ui->ChangeGold(panel->gold, true);
         if (BaseUI* ui = panel->popup.Get()) ui->HidePopup(true);
+        if (EffectManager* effects = EffectManager::instance.Get())
+            effects->SpawnIncomeTextUI(EffectManager::kTypeGold, panel->gold);
     });
 }
 
