@@ -131,7 +131,12 @@ TEST_F(RewardsRenderTest, TheGemShopAndTheHudWhileTheBoostRuns) {
     Transform* running = hud->transform()->Find("FarmLeft/Boost/Running");
     ASSERT_TRUE(running->gameObject()->activeInHierarchy());
     EXPECT_FALSE(hud->transform()->Find("FarmLeft/Boost/BtnBoost")->gameObject()->activeInHierarchy());
-    EXPECT_EQ(running->Find("Text")->GetComponent<Text>()->text, "29:58");
+    // The refresh of the last whole second, which the wall clock may have just passed.
+    const std::string shown = running->Find("Text")->GetComponent<Text>()->text;
+    const int64_t left = boost->targetDate->epochSeconds - WallClock::Now().epochSeconds;
+    EXPECT_TRUE(shown == SpecialCountdown::Format(left) || shown == SpecialCountdown::Format(left + 1))
+        << shown;
+    EXPECT_LE(left, 30 * 60 - 2);
     ExpectNear(At(CanvasCentre(running->GetComponent<Image>()) + glm::vec2(-50.f, 0.f)), UiFactory::kYellow,
                0.1f, "the boost indicator");
 }

@@ -57,6 +57,11 @@ protected:
                button->activeSelf() && !store().HasKey(SpecialCountdown::kKeyTargetDate);
     }
     std::string Shown() const { return countdown->countdownText->text; }
+    // The texts show the time left as of the last refresh, which the wall clock may just have passed.
+    bool ShowsTimeLeft() const {
+        return Shown() == SpecialCountdown::Format(SecondsLeft()) ||
+               Shown() == SpecialCountdown::Format(SecondsLeft() + 1);
+    }
     int64_t SecondsLeft() const {
         return countdown->targetDate->epochSeconds - WallClock::Now().epochSeconds;
     }
@@ -112,7 +117,7 @@ TEST_F(Boost, StartingStoresTheEndAtOnceAndDoublesExperience) {
     WallClock::SetOffsetSeconds(WallClock::OffsetSeconds() + 61);
     RunFor(1.05f);
     EXPECT_NEAR(double(SecondsLeft()), 1739.0, 1.0);
-    EXPECT_EQ(Shown(), SpecialCountdown::Format(SecondsLeft()));
+    EXPECT_TRUE(ShowsTimeLeft()) << Shown();
 
     // At its end it turns itself off and forgets the moment.
     WallClock::SetOffsetSeconds(WallClock::OffsetSeconds() + 1800);
@@ -136,7 +141,7 @@ TEST_F(Boost, ARestartCarriesOnOrEndsTheBoostByTheTimeAway) {
         if (c.running) {
             EXPECT_TRUE(Running());
             EXPECT_NEAR(double(SecondsLeft()), double(30 * 60 - c.away), 1.0);
-            EXPECT_EQ(Shown(), SpecialCountdown::Format(SecondsLeft()));
+            EXPECT_TRUE(ShowsTimeLeft()) << Shown();
             const float before = PlayerPrefSave::ExpCurrent();
             hud->OnChangeExp(5.f);
             EXPECT_FLOAT_EQ(PlayerPrefSave::ExpCurrent(), before + 10.f);

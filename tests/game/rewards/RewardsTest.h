@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/NoticePrefab.h"
+#include "game/rewards/FortuneWheelManager.h"
+#include "game/rewards/ShopOffer.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/NotiManager.h"
@@ -42,14 +44,14 @@ public:
 // the notice line, videos on demand, and a language table long enough for the rewards' texts.
 class RewardsTest : public ProgressionTest {
 protected:
-    static constexpr int kTextFreeSpin = 64;
-    static constexpr int kTextNoPurchases = 148;
-    static constexpr int kTextGemsShort = 52;
+    static constexpr int kTextFreeSpin = FortuneWheelManager::kTextFreeSpin;
+    static constexpr int kTextNoPurchases = ShopOffer::kTextNoPurchases;
+    static constexpr int kTextGemsShort = ShopOffer::kTextGemsShort;
 
     void SetUp() override {
         ProgressionTest::SetUp();
         WallClock::SetOffsetSeconds(0);
-        while (language->Language.data.size() < 150) {
+        while (language->Language.data.size() <= size_t(kTextNoPurchases)) {
             const int row = int(language->Language.data.size());
             language->Language.data.push_back({row, "row " + std::to_string(row), "hàng"});
         }
