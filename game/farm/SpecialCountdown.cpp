@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/KeyValueStore.h"
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 
 namespace hm {

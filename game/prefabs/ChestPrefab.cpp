@@ -95,8 +95,5 @@ GameObject* ChestPrefab::Build(const Template& placement, Transform* parent) {
     return go;
 }
 
-void RegisterChestPrefab() {
-    PrefabRegistry::Register(ChestPrefab::kName, &ChestPrefab::Build);
-}
 
 }  // namespace hm

@@ -19,6 +19,4 @@ public:
     static GameObject* Build(const Template& placement, Transform* parent);
 };
 
-void RegisterChestPrefab();
-
 }  // namespace hm

@@ -2,6 +2,7 @@
 
 #include "engine/core/Template.h"
 #include "game/prefabs/AnimalPenPrefab.h"
+#include "game/prefabs/ChestPrefab.h"
 #include "game/prefabs/DecorPrefabs.h"
 #include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/FarmPieces.h"
@@ -11,6 +12,9 @@
 #include "game/prefabs/GameManagerPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
+#include "game/prefabs/rewards/RewardPopupPrefabs.h"
+#include "game/prefabs/rewards/ShopPrefabs.h"
+#include "game/prefabs/rewards/WheelPrefab.h"
 #include "game/prefabs/ui/ActionPanelPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/LevelUpPrefab.h"
@@ -42,6 +46,7 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kName, &FruitTreePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kFallingFruit, &FruitTreePrefab::BuildFallingFruit);
+    PrefabRegistry::Register(ChestPrefab::kName, &ChestPrefab::Build);
 
     // The farmer, the camera that follows it and the stick that steers it.
     PrefabRegistry::Register(FarmerPrefab::kName, &FarmerPrefab::Build);
@@ -58,6 +63,17 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(SettingsPanelPrefab::kName, &SettingsPanelPrefab::Build);
     PrefabRegistry::Register(NoticePrefab::kName, &NoticePrefab::Build);
     PrefabRegistry::Register(ActionPanelPrefab::kName, &ActionPanelPrefab::Build);
+
+    // The wheel, the reward popups and the shops.
+    PrefabRegistry::Register(WheelPrefab::kName, &WheelPrefab::Build);
+    PrefabRegistry::Register(RewardPopupPrefabs::kGold, &RewardPopupPrefabs::BuildGold);
+    PrefabRegistry::Register(RewardPopupPrefabs::kGem, &RewardPopupPrefabs::BuildGem);
+    PrefabRegistry::Register(RewardPopupPrefabs::kBoost, &RewardPopupPrefabs::BuildBoost);
+    PrefabRegistry::Register(ShopPrefabs::kGemShop, &ShopPrefabs::BuildGemShop);
+    PrefabRegistry::Register(ShopPrefabs::kCoinShop, &ShopPrefabs::BuildCoinShop);
+    PrefabRegistry::Register(ShopPrefabs::kRubyShop, &ShopPrefabs::BuildRubyShop);
+    PrefabRegistry::Register(ShopPrefabs::kCurrencyShop, &ShopPrefabs::BuildCurrencyShop);
+    PrefabRegistry::Register(ShopPrefabs::kBundle, &ShopPrefabs::BuildBundle);
 }
 
 }  // namespace hm

@@ -5,7 +5,7 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 
 namespace hm {
 

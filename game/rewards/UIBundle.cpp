@@ -1,6 +1,6 @@
 #include "game/rewards/UIBundle.h"
 
-#include "engine/platform/Log.h"
+#include "engine/core/Log.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/ui/BaseUI.h"
 

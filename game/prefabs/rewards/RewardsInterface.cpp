@@ -82,16 +82,4 @@ RewardsInterface AddRewardsInterface(Transform* canvas, UIMain* hud, UIControlle
     return built;
 }
 
-void RegisterRewardsPrefabs() {
-    PrefabRegistry::Register(WheelPrefab::kName, &WheelPrefab::Build);
-    PrefabRegistry::Register(RewardPopupPrefabs::kGold, &RewardPopupPrefabs::BuildGold);
-    PrefabRegistry::Register(RewardPopupPrefabs::kGem, &RewardPopupPrefabs::BuildGem);
-    PrefabRegistry::Register(RewardPopupPrefabs::kBoost, &RewardPopupPrefabs::BuildBoost);
-    PrefabRegistry::Register(ShopPrefabs::kGemShop, &ShopPrefabs::BuildGemShop);
-    PrefabRegistry::Register(ShopPrefabs::kCoinShop, &ShopPrefabs::BuildCoinShop);
-    PrefabRegistry::Register(ShopPrefabs::kRubyShop, &ShopPrefabs::BuildRubyShop);
-    PrefabRegistry::Register(ShopPrefabs::kCurrencyShop, &ShopPrefabs::BuildCurrencyShop);
-    PrefabRegistry::Register(ShopPrefabs::kBundle, &ShopPrefabs::BuildBundle);
-}
-
 }  // namespace hm

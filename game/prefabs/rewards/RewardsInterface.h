@@ -36,7 +36,4 @@ struct RewardsInterface {
 // offer share the HUD's boost countdown; the interface controller gets the gem shop.
 RewardsInterface AddRewardsInterface(Transform* canvas, UIMain* hud, UIController* controller = nullptr);
 
-// Registers the wheel, reward popup and shop prefabs by name with the PrefabRegistry.
-void RegisterRewardsPrefabs();
-
 }  // namespace hm

@@ -14,7 +14,7 @@
 #include "game/rewards/ShopOffer.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/NotiManager.h"
+#include "game/presentation/NotiManager.h"
 #include "tests/game/progression/ProgressionTest.h"
 
 namespace hm::test {
