@@ -95,5 +95,4 @@ GameObject* ChestPrefab::Build(const Template& placement, Transform* parent) {
     return go;
 }
 
-
 }  // namespace hm

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/WallClock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -19,6 +19,7 @@
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
+#include "game/rewards/RewardTexts.h"
 #include "game/services/AdManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
@@ -99,7 +100,7 @@ void FortuneWheelManager::SetFreeAvailable(bool available) {
     EnableButton(FreeTurnButton.Get());
     if (Text* t = txtTime.Get())
         if (LanguageManager* language = LanguageManager::instance.Get())
-            t->text = language->GetValueLanguage(kTextFreeSpin);
+            t->text = language->GetValueLanguage(RewardTexts::kFreeSpin);
     if (UIMain* hud = Hud())
         if (GameObject* dot = hud->iconNotiSpin.Get()) dot->SetActive(true);
 }

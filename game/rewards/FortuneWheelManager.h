@@ -25,7 +25,6 @@ public:
     static constexpr float kSpinSeconds = 4.f;
     // Five full turns, less 20 degrees, so the pointer rests inside the sector and not on its edge.
     static constexpr float kTurns = 1800.f - 20.f;
-    static constexpr int kTextFreeSpin = 64;
 
     Ref<Button> PaidTurnButton;
     Ref<Button> FreeTurnButton;

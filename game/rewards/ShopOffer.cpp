@@ -4,8 +4,9 @@
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
-#include "game/presentation/SoundId.h"
 #include "game/presentation/NotiManager.h"
+#include "game/presentation/SoundId.h"
+#include "game/rewards/RewardTexts.h"
 
 namespace hm {
 
@@ -20,14 +21,14 @@ void Notice(int row) {
 }  // namespace
 
 void ShopOffer::MoneyOffer() {
-    Notice(kTextNoPurchases);
+    Notice(RewardTexts::kNoPurchases);
 }
 
 bool ShopOffer::BuyGoldWithGems(double gold, double gems) {
     UIController* ui = UIController::instance.Get();
     if (!ui) return false;
     if (PlayerPrefSave::Gem() < gems) {
-        Notice(kTextGemsShort);
+        Notice(RewardTexts::kGemsShort);
         return false;
     }
     ui->ChangeGem(-gems, true);

@@ -6,9 +6,6 @@ namespace hm {
 // priced in money only says so and changes nothing; an offer priced in gems is bought at once.
 namespace ShopOffer {
 
-inline constexpr int kTextNoPurchases = 165;
-inline constexpr int kTextGemsShort = 52;
-
 // The notice that purchases are not available in this version.
 void MoneyOffer();
 // Pays gems for gold; false (and the gems-short notice) when the gems do not reach.

@@ -21,6 +21,7 @@
 #include "game/farm/SpecialCountdown.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/HudPrefab.h"
+#include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/rewards/FortuneWheelManager.h"
 #include "game/rewards/UIGemShop.h"
@@ -99,7 +100,7 @@ TEST_F(RewardsRenderTest, TheWheelMidSpinAndWhereItStops) {
     Capture("wheel-spinning");
     const glm::vec2 hub = CanvasCentre(wheel->Circle.Get());
     // The hub stands still over the turning disc.
-    ExpectNear(At(hub + glm::vec2(0.f, -55.f)), UiFactory::kYellow, 0.08f, "hub");
+    ExpectNear(At(hub + glm::vec2(0.f, -55.f)), UiStyle::kYellow, 0.08f, "hub");
 
     RunFor(3.f);
     ASSERT_FALSE(wheel->isStarted());
@@ -137,7 +138,7 @@ TEST_F(RewardsRenderTest, TheGemShopAndTheHudWhileTheBoostRuns) {
     EXPECT_TRUE(shown == SpecialCountdown::Format(left) || shown == SpecialCountdown::Format(left + 1))
         << shown;
     EXPECT_LE(left, 30 * 60 - 2);
-    ExpectNear(At(CanvasCentre(running->GetComponent<Image>()) + glm::vec2(-50.f, 0.f)), UiFactory::kYellow,
+    ExpectNear(At(CanvasCentre(running->GetComponent<Image>()) + glm::vec2(-50.f, 0.f)), UiStyle::kYellow,
                0.1f, "the boost indicator");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/rewards/RewardTexts.h"
 #include "game/rewards/UIBoost.h"
 #include "game/rewards/UIRewardGem.h"
 #include "game/rewards/UIRewardGold.h"
@@ -100,6 +101,7 @@ GameObject* RewardPopupPrefabs::BuildBoost(const Template& /*placement*/, Transf
     Layout layout = RewardLayout(kBoost, parent, "Double experience", 62, 0x1F680,
                                  "Double experience for 30 minutes", 63);
     layout.amount->text = "x2";
+    UiStyle::Localize(layout.amount, RewardTexts::kDouble);
     auto* boost = layout.popup.root->gameObject()->AddComponent<UIBoost>();
     boost->popup = layout.popup.ui;
     WireOpenClose(layout.popup.ui, boost);

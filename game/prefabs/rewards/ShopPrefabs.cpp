@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/prefabs/rewards/RewardPopupPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
+#include "game/rewards/RewardTexts.h"
 #include "game/rewards/ShopOffer.h"
 #include "game/rewards/UIBoost.h"
 #include "game/rewards/UIBundle.h"
@@ -121,6 +122,7 @@ GameObject* ShopPrefabs::BuildGemShop(const Template& /*placement*/, Transform* 
     Card boost = OfferCard(panel, 0, Grid(0), kRocket, "x2", "Double experience for 30 minutes", 63,
                            "Watch ad", false);
     UiStyle::Localize(boost.price, 25);
+    UiStyle::Localize(boost.card->transform()->Find("Amount")->GetComponent<Text>(), RewardTexts::kDouble);
     Image* mark = UiFactory::CreateImage("Purchased", boost.card->transform(), {0.5f, 0.f}, {320.f, 100.f},
                                          {0.f, 24.f}, UiStyle::kGreen);
     mark->cornerRadius = 30.f;
@@ -151,10 +153,10 @@ GameObject* ShopPrefabs::BuildCoinShop(const Template& /*placement*/, Transform*
     auto* shop = popup.root->gameObject()->AddComponent<UICoinShop>();
     WirePanel(popup, shop);
     Transform* panel = popup.panel->transform();
-    Card k10 = OfferCard(panel, 0, Grid(0), UiStyle::Icons::Gold, "10K", "Gold", 11, "50", true);
-    Card k30 = OfferCard(panel, 1, Grid(1), kChest, "30K", "Best value", 70, "120", true);
-    Card sub = OfferCard(panel, 2, {0.f, Grid(2).y}, kCalendar, "+5K / day", "Special offer", 69, "$4.99",
-                         false, {800.f, kCard.y});
+    Card k10 = OfferCard(panel, 0, Grid(0), UiStyle::Icons::Gold, "10,000", "Gold", 11, "50", true);
+    Card k30 = OfferCard(panel, 1, Grid(1), kChest, "30,000", "Best value", 70, "120", true);
+    Card sub = OfferCard(panel, 2, {0.f, Grid(2).y}, kCalendar, "+5,000", "Every day for a week",
+                         RewardTexts::kEveryDay, "$4.99", false, {800.f, kCard.y});
     OnPress(k10.buy, [] { ShopOffer::BuyGoldWithGems(kGold10K, kGems10K); });
     OnPress(k30.buy, [] { ShopOffer::BuyGoldWithGems(kGold30K, kGems30K); });
     MoneyPress(sub.buy);
@@ -170,8 +172,8 @@ GameObject* ShopPrefabs::BuildRubyShop(const Template& /*placement*/, Transform*
     auto* shop = popup.root->gameObject()->AddComponent<UIRubyShop>();
     WirePanel(popup, shop);
     Transform* panel = popup.panel->transform();
-    Card sub = OfferCard(panel, 0, {0.f, Grid(0).y}, kCalendar, "+20 / day", "Special offer", 69, "$4.99",
-                         false, {800.f, kCard.y});
+    Card sub = OfferCard(panel, 0, {0.f, Grid(0).y}, kCalendar, "+20", "Every day for a week",
+                         RewardTexts::kEveryDay, "$4.99", false, {800.f, kCard.y});
     Card g100 =
         OfferCard(panel, 1, {-205.f, Grid(2).y}, UiStyle::Icons::Gem, "100", "Gems", 12, "$0.99", false);
     Card g500 = OfferCard(panel, 2, {205.f, Grid(2).y}, kChest, "500", "Gems", 12, "$3.99", false);
@@ -226,9 +228,9 @@ GameObject* ShopPrefabs::BuildBundle(const Template& /*placement*/, Transform* p
         glm::vec4 color;
     };
     const Pack packs[3] = {
-        {"5K", "50", "$1.99", 71, "Starter pack", {0.95f, 0.36f, 0.30f, 1.f}},
-        {"20K", "200", "$4.99", 69, "Special offer", {0.29f, 0.64f, 0.93f, 1.f}},
-        {"60K", "800", "$9.99", 70, "Best value", {0.62f, 0.43f, 0.87f, 1.f}},
+        {"5,000", "50", "$1.99", 71, "Starter pack", {0.95f, 0.36f, 0.30f, 1.f}},
+        {"20,000", "200", "$4.99", 69, "Special offer", {0.29f, 0.64f, 0.93f, 1.f}},
+        {"60,000", "800", "$9.99", 70, "Best value", {0.62f, 0.43f, 0.87f, 1.f}},
     };
     for (int i = 0; i < 3; ++i) {
         const Pack& pack = packs[i];

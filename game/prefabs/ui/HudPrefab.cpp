@@ -17,6 +17,7 @@
 #include "game/presentation/AnimNoti.h"
 #include "game/progression/UILevelUp.h"
 #include "game/progression/UIMission.h"
+#include "game/rewards/RewardTexts.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/FreeCoinsButton.h"
 #include "game/ui/UIMain.h"
@@ -119,7 +120,8 @@ Boost BoostSlot(Transform* column, int slot) {
     RectTransform* root = UiFactory::CreateElement("Boost", column, {0.5f, 1.f}, {kButton, kButton},
                                                    {0.f, -kColumnStep * float(slot)});
     root->SetPivot({0.5f, 1.f});
-    Button* button = SideButton("BtnBoost", root, 0, Icons::Boost, UiStyle::kGreen, "x2 EXP", -1, false);
+    Button* button = SideButton("BtnBoost", root, 0, Icons::Boost, UiStyle::kGreen, "x2 EXP",
+                                RewardTexts::kDoubleExp, false);
     Image* running = UiFactory::CreateImage("Running", root, {0.5f, 1.f}, {kButton, kButton}, {0.f, 0.f},
                                             UiStyle::kYellow);
     running->sprite = Sprite::Shape(SpriteShape::Circle);
@@ -133,8 +135,8 @@ Boost BoostSlot(Transform* column, int slot) {
     Text* left = UiStyle::Number("Text", running->transform(), {0.5f, 0.f}, {200.f, 50.f}, "30:00", 38.f,
                                  {0.f, -28.f});
     left->raycastTarget = false;
-    Text* mark =
-        UiStyle::Number("X2", running->transform(), {1.f, 1.f}, {80.f, 50.f}, "x2", 36.f, {-6.f, -4.f});
+    Text* mark = UiStyle::Number("X2", running->transform(), {1.f, 1.f}, {80.f, 50.f}, "x2", 36.f,
+                                 {-6.f, -4.f}, RewardTexts::kDouble);
     mark->raycastTarget = false;
     running->gameObject()->SetActive(false);
     auto* countdown = root->gameObject()->AddComponent<SpecialCountdown>();

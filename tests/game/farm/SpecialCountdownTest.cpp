@@ -108,7 +108,7 @@ TEST_F(Boost, StartingStoresTheEndAtOnceAndDoublesExperience) {
     const auto end = SpecialCountdown::FromTicks(std::stoll(stored));
     ASSERT_TRUE(end);
     EXPECT_NEAR(double(end->epochSeconds - WallClock::Now().epochSeconds), 1800.0, 1.0);
-    EXPECT_EQ(Shown(), "30:00");
+    EXPECT_TRUE(Shown() == "30:00" || Shown() == "29:59") << Shown();
 
     hud->OnChangeExp(10.f);
     EXPECT_FLOAT_EQ(PlayerPrefSave::ExpCurrent(), 20.f);

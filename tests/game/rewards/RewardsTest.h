@@ -10,11 +10,11 @@
 #include "engine/ui/Text.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/NoticePrefab.h"
+#include "game/presentation/NotiManager.h"
 #include "game/rewards/FortuneWheelManager.h"
-#include "game/rewards/ShopOffer.h"
+#include "game/rewards/RewardTexts.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/presentation/NotiManager.h"
 #include "tests/game/progression/ProgressionTest.h"
 
 namespace hm::test {
@@ -44,14 +44,14 @@ public:
 // the notice line, videos on demand, and a language table long enough for the rewards' texts.
 class RewardsTest : public ProgressionTest {
 protected:
-    static constexpr int kTextFreeSpin = FortuneWheelManager::kTextFreeSpin;
-    static constexpr int kTextNoPurchases = ShopOffer::kTextNoPurchases;
-    static constexpr int kTextGemsShort = ShopOffer::kTextGemsShort;
+    static constexpr int kTextFreeSpin = RewardTexts::kFreeSpin;
+    static constexpr int kTextNoPurchases = RewardTexts::kNoPurchases;
+    static constexpr int kTextGemsShort = RewardTexts::kGemsShort;
 
     void SetUp() override {
         ProgressionTest::SetUp();
         WallClock::SetOffsetSeconds(0);
-        while (language->Language.data.size() <= size_t(kTextNoPurchases)) {
+        while (language->Language.data.size() <= size_t(RewardTexts::kEveryDay)) {
             const int row = int(language->Language.data.size());
             language->Language.data.push_back({row, "row " + std::to_string(row), "hàng"});
         }
