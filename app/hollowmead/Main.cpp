@@ -13,6 +13,7 @@
 #include "engine/platform/DataDir.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/boot/GameCommandLine.h"
+#include "game/bot/RewardsBot.h"
 #include "game/bot/TutorialBot.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/SceneFile.h"
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         hm::TutorialBot* bot = nullptr;
-        if (!cl.bot.empty()) {
+        hm::RewardsBot* rewardsBot = nullptr;
+        if (cl.bot == "rewards") {
+            rewardsBot = &world->AddSystem<hm::RewardsBot>(std::cout, [] { hm::App::Quit(); });
+            cl.app.untilQuit = true;
+        } else if (!cl.bot.empty()) {
             bot = &world->AddSystem<hm::TutorialBot>(
                 std::cout, [] { hm::App::Quit(); }, cl.botUntil.value_or(hm::TutorialBot::kWholeTutorial));
             // A bot run lasts until the bot is done, whatever the screenshot.
@@ -67,6 +72,12 @@ int main(int argc, char** argv) {
                 std::cout << "bot: the run ended at mission " << bot->mission() << " before the bot was done"
                           << std::endl;
             code = bot->exitCode();
+        }
+        if (rewardsBot && code == 0) {
+            if (!rewardsBot->finished())
+                std::cout << "bot: the run ended at " << rewardsBot->step() << " before the bot was done"
+                          << std::endl;
+            code = rewardsBot->exitCode();
         }
     }  // the World closes the store, which syncs it
     if (cl.dumpSave && !DumpSave(hm::DataDir::Resolve(cl.game.dataDir) / "save.db", std::cout))

@@ -47,8 +47,8 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
                 return fail("--ads needs house, none or failing");
             out.game.ads = rest[++i];
         } else if (arg == "--bot") {
-            if (!hasValue || rest[i + 1] != "tutorial")
-                return fail("--bot needs the name of a bot: tutorial");
+            if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards"))
+                return fail("--bot needs the name of a bot: tutorial or rewards");
             out.bot = rest[++i];
         } else if (arg == "--bot-until") {
             int mission = -1;
@@ -74,7 +74,7 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             return fail("unknown option " + std::string(arg));
         }
     }
-    if (out.botUntil && out.bot.empty()) return fail("--bot-until goes with --bot tutorial");
+    if (out.botUntil && out.bot != "tutorial") return fail("--bot-until goes with --bot tutorial");
     return true;
 }
 
@@ -95,6 +95,10 @@ std::string GameCommandLine::Usage() {
            "                       the mission) when it gets stuck before that; with --screenshot the\n"
            "                       picture is of the moment it stops\n"
            "  --bot-until N        the bot's goal: missions 0 to N done (default: the whole tutorial)\n"
+           "  --bot rewards        a bot plays the tutorial if needed, then spins the free wheel, spins\n"
+           "                       again for a video, takes the rewarded chest's gold for a video and\n"
+           "                       starts the boost for a video, printing each prize; 0 when all is\n"
+           "                       done, 3 (with the step) when one cannot be\n"
            "  --dump-save          print the saved state when the run ends\n"
            "  --verbose            print the game's debug lines too\n"
            "  --version            print the version and exit\n"
