@@ -211,9 +211,16 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
                                                {"hollowmead", "--bot", "farmer"}}) {
         GameCommandLine other;
         EXPECT_FALSE(GameCommandLine::Parse(int(args.size()), args.data(), other, &error)) << args.back();
-        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial");
+        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial or rewards");
     }
     EXPECT_NE(GameCommandLine::Usage().find("--bot tutorial"), std::string::npos);
+    const char* rewards[] = {"hollowmead", "--bot", "rewards"};
+    GameCommandLine rewardsBot;
+    ASSERT_TRUE(GameCommandLine::Parse(3, rewards, rewardsBot, &error)) << error;
+    EXPECT_EQ(rewardsBot.bot, "rewards");
+    EXPECT_NE(GameCommandLine::Usage().find("--bot rewards"), std::string::npos);
+    const char* rewardsUntil[] = {"hollowmead", "--bot", "rewards", "--bot-until", "3"};
+    EXPECT_FALSE(GameCommandLine::Parse(5, rewardsUntil, rewardsBot, &error));
 
     const char* until[] = {"hollowmead", "--bot", "tutorial", "--bot-until", "3"};
     GameCommandLine goal;
