@@ -1,19 +1,16 @@
 #include "game/rewards/UIBundle.h"
 
 #include "engine/core/Log.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/ui/BaseUI.h"
 
 namespace hm {
 
-using Observer::EventDispatcherExtension;
-
 void UIBundle::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnBundle, &UIBundle::OnBundle>(this);
+    listeners_.Add<EventID::OnBundle, &UIBundle::OnBundle>(this);
 }
 
 void UIBundle::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnBundle, &UIBundle::OnBundle>(this);
+    listeners_.Clear();
 }
 
 void UIBundle::EnableBundle(int bundle) {

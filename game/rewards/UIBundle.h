@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/GameObject.h"
+#include "game/core/ListenerSet.h"
 #include "game/rewards/OfferPanel.h"
 
 namespace hm {
@@ -23,6 +24,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

@@ -1,18 +1,15 @@
 #include "game/rewards/UICoinShop.h"
 
-#include "game/core/EventDispatcherExtension.h"
 #include "game/ui/BaseUI.h"
 
 namespace hm {
 
-using Observer::EventDispatcherExtension;
-
 void UICoinShop::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnShowUICoins, &UICoinShop::OnGoldShop>(this);
+    listeners_.Add<EventID::OnShowUICoins, &UICoinShop::OnGoldShop>(this);
 }
 
 void UICoinShop::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnShowUICoins, &UICoinShop::OnGoldShop>(this);
+    listeners_.Clear();
 }
 
 void UICoinShop::OnGoldShop() {

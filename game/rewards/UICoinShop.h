@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/ListenerSet.h"
 #include "game/rewards/OfferPanel.h"
 
 namespace hm {
@@ -20,6 +21,9 @@ public:
 
 protected:
     std::string_view OpenedEvent() const override { return "CoinShopOpened"; }
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/UIController.h"
 #include "game/presentation/EffectManager.h"
 #include "game/rewards/AttentionBounce.h"
@@ -12,18 +11,16 @@
 
 namespace hm {
 
-using Observer::EventDispatcherExtension;
-
 void UIRewardGem::Awake() {
     if (!popup) popup = GetComponent<BaseUI>();
 }
 
 void UIRewardGem::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnRewardGem, &UIRewardGem::OnRewardGem>(this);
+    listeners_.Add<EventID::OnRewardGem, &UIRewardGem::OnRewardGem>(this);
 }
 
 void UIRewardGem::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnRewardGem, &UIRewardGem::OnRewardGem>(this);
+    listeners_.Clear();
 }
 
 void UIRewardGem::OnRewardGem(Transform* target) {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Timer.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -30,6 +31,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

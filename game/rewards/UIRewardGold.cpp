@@ -2,7 +2,6 @@
 
 #include "engine/ui/Text.h"
 #include "game/core/CurrencyManager.h"
-#include "game/core/EventDispatcherExtension.h"
 #include "game/core/UIController.h"
 #include "game/presentation/EffectManager.h"
 #include "game/rewards/AttentionBounce.h"
@@ -11,18 +10,16 @@
 
 namespace hm {
 
-using Observer::EventDispatcherExtension;
-
 void UIRewardGold::Awake() {
     if (!popup) popup = GetComponent<BaseUI>();
 }
 
 void UIRewardGold::OnEnable() {
-    EventDispatcherExtension::RegisterListener<EventID::OnRewardGold, &UIRewardGold::OnRewardGold>(this);
+    listeners_.Add<EventID::OnRewardGold, &UIRewardGold::OnRewardGold>(this);
 }
 
 void UIRewardGold::OnDisable() {
-    EventDispatcherExtension::RemoveListener<EventID::OnRewardGold, &UIRewardGold::OnRewardGold>(this);
+    listeners_.Clear();
 }
 
 void UIRewardGold::OnRewardGold(Transform* /*chest*/) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Timer.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -37,6 +38,7 @@ public:
     void OnDisable() override;
 
 private:
+    Observer::ListenerSet listeners_;
     std::mt19937 random_{std::random_device{}()};
 };
 
