@@ -4,6 +4,8 @@
 #include "engine/core/Template.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/EventDispatcherExtension.h"
@@ -11,6 +13,7 @@
 #include "game/core/SCR_Pool.h"
 #include "game/farm/PositionKey.h"
 #include "game/farm/TreeController.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/FruitTreePrefab.h"
 #include "game/prefabs/ui/TreePanelPrefab.h"
 #include "game/ui/BaseUI.h"
@@ -135,6 +138,28 @@ TEST_F(TreeTest, PickingTakesATapPerFruitAndOneMoreAtHalfSecondIntervals) {
                 EXPECT_FALSE(f->activeSelf());
             }
     EXPECT_GE(pooled, 6);
+}
+
+// The farm camera turns to the tree's close-up for the picking and back to the farmer after it.
+TEST_F(TreeTest, PickingIsWatchedThroughTheCloseUp) {
+    GameObject* rig =
+        Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build, {{"follow", "Farmer"}}).Instantiate();
+    MakeRipeTree();
+    CameraRig* camera = rig->transform()->Find("Main Camera")->GetComponent<CameraRig>();
+    Step();
+    const VirtualCamera* follow = camera->liveCamera();
+    ASSERT_NE(follow, nullptr);
+    EnterTree();
+    Press(AllActionPlayer::HarvestTree);
+    Step();
+    EXPECT_EQ(camera->liveCamera(), tree->CameraView->GetComponent<VirtualCamera>());
+    for (int i = 0; i < 7; ++i) {
+        RunFor(0.55f);
+        tree->Tap();
+    }
+    Step();
+    EXPECT_FALSE(tree->isActionHarvest);
+    EXPECT_EQ(camera->liveCamera(), follow);
 }
 
 TEST_F(TreeTest, ShakesLeanEachWayInTurnStartingPositive) {
