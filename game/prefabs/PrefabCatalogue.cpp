@@ -11,6 +11,7 @@
 #include "game/prefabs/FruitTreePrefab.h"
 #include "game/prefabs/GameManagerPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
+#include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/rewards/RewardPopupPrefabs.h"
 #include "game/prefabs/rewards/ShopPrefabs.h"
@@ -43,6 +44,7 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
     PrefabRegistry::Register(AnimalPenPrefab::kName, &AnimalPenPrefab::Build);
     PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
+    PrefabRegistry::Register(MachinePrefab::kName, &MachinePrefab::Build);
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kName, &FruitTreePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kFallingFruit, &FruitTreePrefab::BuildFallingFruit);

@@ -66,6 +66,9 @@ public:
     // "idMission" a step of the mission chain, "idLanguage" a row of the language table, and
     // "idSound" a clip the game plays. One problem per value that names none.
     void CheckReferences(const GameData* tables, std::vector<std::string>& errors) const;
+    // A machine's recipes: each with an output and one or more materials that are product rows,
+    // and no more than the machine panel has rows.
+    void CheckRecipes(size_t placement, size_t products, std::vector<std::string>& errors) const;
 
     // Load, CheckReferences, and for the farm CheckFarm: the file as the game plays it, or null
     // with every problem appended to errors.

@@ -13,8 +13,10 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/BaseFarm.h"
 #include "game/farm/FieldController.h"
+#include "game/farm/MachineController.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/prefabs/FieldPrefab.h"
+#include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
 #include "game/presentation/SoundId.h"
@@ -66,6 +68,48 @@ void SceneFile::CheckReferences(const GameData* tables, std::vector<std::string>
             if (id >= INT32_MIN && id <= INT32_MAX && r.exists(int(id))) continue;
             errors.push_back(file + ": " + Where(i, placements[i].name) + ": field \"" + r.key +
                              "\": " + std::to_string(id) + " is not " + r.table);
+        }
+        if (placements[i].prefab == MachinePrefab::kName)
+            CheckRecipes(i, tables->dataProduct.listProduct.size(), errors);
+    }
+}
+
+void SceneFile::CheckRecipes(size_t i, size_t products, std::vector<std::string>& errors) const {
+    const std::string where = file + ": " + Where(i, placements[i].name) + ": field ";
+    const json& values = placements[i].values;
+    const auto isProduct = [products](const json& v) {
+        return v.is_number_integer() && v.get<int64_t>() >= 0 && uint64_t(v.get<int64_t>()) < products;
+    };
+    if (!values.contains("recipes") || !values["recipes"].is_array() || values["recipes"].empty()) {
+        errors.push_back(where + "\"recipes\": a machine needs a list of one or more recipes");
+        return;
+    }
+    const json& recipes = values["recipes"];
+    if (recipes.size() > size_t(MachineController::kMaxRecipes))
+        errors.push_back(where + "\"recipes\": " + std::to_string(recipes.size()) +
+                         " recipes, but the machine panel has " +
+                         std::to_string(MachineController::kMaxRecipes) + " rows");
+    for (size_t r = 0; r < recipes.size(); ++r) {
+        const json& recipe = recipes[r];
+        const std::string at = where + "\"recipes\"[" + std::to_string(r) + "]";
+        const json output = recipe.is_object() && recipe.contains("idProduct") ? recipe["idProduct"] : json();
+        if (!isProduct(output))
+            errors.push_back(at + ".idProduct: " + output.dump() + " is not a row of data/products.json");
+        const json materials =
+            recipe.is_object() && recipe.contains("materials") ? recipe["materials"] : json();
+        if (!materials.is_array() || materials.empty()) {
+            errors.push_back(at + ".materials: a recipe needs one or more materials");
+            continue;
+        }
+        for (size_t m = 0; m < materials.size(); ++m) {
+            const json& item = materials[m];
+            const std::string line = at + ".materials[" + std::to_string(m) + "]";
+            const json id = item.is_object() && item.contains("id") ? item["id"] : json();
+            const json need = item.is_object() && item.contains("totalNeed") ? item["totalNeed"] : json();
+            if (!isProduct(id))
+                errors.push_back(line + ".id: " + id.dump() + " is not a row of data/products.json");
+            if (!need.is_number_integer() || need.get<int64_t>() < 1 || need.get<int64_t>() > 1000)
+                errors.push_back(line + ".totalNeed: " + need.dump() + " is not a whole number 1..1000");
         }
     }
 }

@@ -298,6 +298,43 @@ TEST_F(SceneFarmTest, TheTutorialsObjectsMustBeThere) {
     }
 }
 
+// Every way a machine's recipes can be unusable is named by placement, recipe and field.
+TEST_F(SceneFarmTest, MachineRecipesAreCheckedAgainstTheProductTable) {
+    const json wheat = {{"id", 0}, {"totalNeed", 3}};
+    const json bread = {{"idProduct", 10}, {"materials", {wheat}}};
+    struct Case {
+        const char* label;
+        json recipes;
+        std::vector<std::string> messages;
+    };
+    const std::string at = R"(scenes/test.json: placement 0 ("Machine_Bakery"): field "recipes")";
+    const Case cases[] = {
+        {"sound", {bread, bread}, {}},
+        {"unknown output",
+         {bread, {{"idProduct", 999}, {"materials", {wheat}}}},
+         {at + "[1].idProduct: 999 is not a row of data/products.json"}},
+        {"no material",
+         {{{"idProduct", 10}, {"materials", json::array()}}},
+         {at + "[0].materials: a recipe needs one or more materials"}},
+        {"unknown material and no need",
+         {{{"idProduct", 10}, {"materials", {{{"id", -1}, {"totalNeed", 0}}}}}},
+         {at + "[0].materials[0].id: -1 is not a row of data/products.json",
+          at + "[0].materials[0].totalNeed: 0 is not a whole number 1..1000"}},
+        {"more than the panel's rows",
+         {bread, bread, bread, bread, bread},
+         {at + ": 5 recipes, but the machine panel has 4 rows"}},
+        {"none", json::array(), {at + ": a machine needs a list of one or more recipes"}},
+    };
+    for (const Case& c : cases) {
+        errors.clear();
+        const SceneFile file =
+            Parse(SceneJson({Placement("Machine", "Machine_Bakery", {10, 0, -3}, {{"recipes", c.recipes}})}));
+        ASSERT_TRUE(errors.empty()) << c.label << ": " << errors[0];
+        file.CheckReferences(&tables, errors);
+        EXPECT_EQ(errors, c.messages) << c.label;
+    }
+}
+
 TEST_F(SceneFarmTest, TheTutorialFieldNeedsACellPerStep) {
     const SceneFile small = Parse(SceneJson(
         {Placement("Field", "TutField", {-4, 0, -12}, {{"isTut", true}, {"columns", 2}, {"rows", 2}})}));
