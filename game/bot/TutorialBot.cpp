@@ -22,6 +22,7 @@
 #include "game/farm/AnimalController.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/farm/MachineController.h"
 #include "game/progression/UIMission.h"
 #include "game/services/AdManager.h"
 #include "game/services/HouseAdNetwork.h"
@@ -148,7 +149,8 @@ void TutorialBot::Decide() {
         walkingTo_ = target;
         closest_ = std::numeric_limits<float>::max();
     }
-    const float distance = glm::distance(Flat(Farmer()->position()), Flat(target->position()));
+    const glm::vec3 goal = Goal(target);
+    const float distance = glm::distance(Flat(Farmer()->position()), Flat(goal));
     if (distance < closest_ - 0.5f || !finger_.steering()) {
         closest_ = std::min(closest_, distance);
         closestAt_ = now;
@@ -156,7 +158,7 @@ void TutorialBot::Decide() {
     if (now - closestAt_ > kStuckSeconds)
         return Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) + " on the way to " +
                                           target->name() + ", " + Seconds(distance) + " units short");
-    WalkTo(target->position());
+    WalkTo(goal);
 }
 
 void TutorialBot::ReportMissions() {
@@ -212,7 +214,14 @@ bool TutorialBot::AtTarget(Transform* target) const {
     if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
         return pen->playerOnField;
     const Transform* farmer = Farmer();
-    return farmer && glm::distance(Flat(farmer->position()), Flat(target->position())) <= kArriveDistance;
+    return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= kArriveDistance;
+}
+
+glm::vec3 TutorialBot::Goal(Transform* target) const {
+    // A machine is worked from its zone in front of the counter, not from inside the building.
+    if (const MachineController* machine = target->gameObject()->GetComponent<MachineController>())
+        return machine->ZoneCentre();
+    return target->position();
 }
 
 UIAction* TutorialBot::ActionPanel() {

@@ -71,6 +71,8 @@ private:
     PlayerController* FarmerControl() const;
     FieldController* FieldOf(Transform* target) const;
     bool AtTarget(Transform* target) const;
+    // Where the farmer goes to work the target.
+    glm::vec3 Goal(Transform* target) const;
     UIAction* ActionPanel();
     Button* FreeActionButton();
     // True while a house advertisement is on screen: the bot waits it out and closes it.

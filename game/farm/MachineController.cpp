@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Animator.h"
 #include "game/core/DataManager.h"
@@ -70,6 +71,13 @@ void MachineController::Start() {
     dataManager = DataManager::instance;
     ShowWorking(false);
     Invoke("LoadSaveGame", kDeafSeconds, [this] { LoadSaveGame(); });
+}
+
+glm::vec3 MachineController::ZoneCentre() const {
+    const BoxCollider* box = dynamic_cast<const BoxCollider*>(collider.Get());
+    glm::vec3 at = box ? transform()->TransformPoint(box->center) : transform()->position();
+    at.y = transform()->position().y;
+    return at;
 }
 
 void MachineController::OnTriggerEnter(Collider& other) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/farm/BaseFarm.h"
@@ -66,6 +68,8 @@ public:
     float RunSeconds(int idProduce) const;
 
     void LoadSaveGame();
+    // The middle of the zone, on the ground: where the farmer stands to open the panel.
+    glm::vec3 ZoneCentre() const;
 
     std::vector<SavedKey> SavedKeys() const override;
     void Start() override;
