@@ -10,6 +10,8 @@ namespace hm {
 namespace {
 
 std::atomic<int64_t> offsetSeconds{0};
+std::atomic<bool> held{false};
+std::atomic<int64_t> heldSeconds{0};
 
 // 0001-01-02T00:00:00 and 9999-12-30T23:59:59 in UTC: a day inside the years 1..9999 at each end,
 // so that no time zone takes the local date outside them.
@@ -93,7 +95,9 @@ bool ReadMonthFirst(std::string_view text, Fields& f) {
 
 LocalDateTime WallClock::Now() {
     const auto now = std::chrono::system_clock::now();
-    const int64_t seconds = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
+    const int64_t seconds = held.load()
+                                ? heldSeconds.load()
+                                : std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
     int64_t shifted = 0;
     if (__builtin_add_overflow(seconds, offsetSeconds.load(), &shifted))
         shifted = offsetSeconds.load() < 0 ? kEarliest : kLatest;
@@ -105,6 +109,10 @@ void WallClock::SetOffsetSeconds(int64_t seconds) {
 }
 int64_t WallClock::OffsetSeconds() {
     return offsetSeconds.load();
+}
+void WallClock::Hold(std::optional<int64_t> epochSeconds) {
+    heldSeconds.store(epochSeconds.value_or(0));
+    held.store(epochSeconds.has_value());
 }
 
 LocalDateTime WallClock::FromEpochSeconds(int64_t epochSeconds) {

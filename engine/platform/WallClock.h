@@ -45,6 +45,9 @@ public:
     static LocalDateTime Now();
     static void SetOffsetSeconds(int64_t seconds);
     static int64_t OffsetSeconds();
+    // Holds the unshifted clock at a moment (seconds since the epoch), so that a test's saved moments
+    // and its catch-ups cannot fall on either side of a second's tick; null follows the system again.
+    static void Hold(std::optional<int64_t> epochSeconds);
 
     // The local date and time of a moment; a moment outside the years 1..9999 is taken as the
     // nearest one inside them.

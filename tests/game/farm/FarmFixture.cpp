@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -70,6 +71,10 @@ FarmTest::FarmTest() {
     fs::remove_all(dir_);
     store_ = KeyValueStore::Open(dir_);
     WallClock::SetOffsetSeconds(0);
+    // A farm test's time away is what it says, however slowly the machine runs it.
+    WallClock::Hold(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     previousSink_ = Log::SetSink([this](LogLevel level, const std::string& m) {
         if (level != LogLevel::Info) logged.push_back(m);
     });
@@ -80,6 +85,7 @@ FarmTest::~FarmTest() {
     world.reset();
     Log::SetSink(previousSink_);
     WallClock::SetOffsetSeconds(0);
+    WallClock::Hold(std::nullopt);
     store_.reset();
     fs::remove_all(dir_);
 }
