@@ -157,7 +157,7 @@ void SpecialCountdown::CalculateTimeRemaining() {
         boostActive = false;
         ShowRunning(false);
         ResetCountdown();
-        Log::Info("Countdown finished!");
+        Log::Debug("Countdown finished!");
         // Nothing is left to count until the next boost starts one again.
         CancelInvoke(kRefresh);
     }

@@ -141,7 +141,7 @@ void UIStorageHouse::ShowInfoSell(int idProduct) {
     const int stock = PlayerPrefSave::GetTotalProduct(idProduct);
     currentCount = stock < 2 ? 1 : stock / 2;
     UpdateInfoSell();
-    Log::Info("sell dialog for product ", idProduct);
+    Log::Debug("sell dialog for product ", idProduct);
 }
 
 void UIStorageHouse::UpdateInfoSell() {
