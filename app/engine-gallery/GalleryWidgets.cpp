@@ -128,8 +128,7 @@ void TextPanel(Transform* root) {
 // Harvest fills the experience bar by a tenth, with a tween.
 void Buttons(Transform* root, std::shared_ptr<Experience> exp) {
     RectTransform* row = F::CreateElement("Buttons", root, kTop, {1000.f, 150.f}, {0.f, -600.f});
-    Button* normal =
-        F::CreateButton("Harvest", row, kLeft, {290.f, 130.f}, "Harvest", kYellow, {40.f, 0.f});
+    Button* normal = F::CreateButton("Harvest", row, kLeft, {290.f, 130.f}, "Harvest", kYellow, {40.f, 0.f});
     static_cast<RectTransform*>(normal->transform())->SetPivot({0.f, 0.5f});
     normal->onClick.AddListener([exp] {
         exp->points = (exp->points + 10) % 110;
@@ -208,8 +207,8 @@ void StorageList(Transform* root) {
         row->cornerRadius = 24.f;
         row->outlineWidth = 3.f;
         row->outlineColor = {0.8f, 0.7f, 0.55f, 1.f};
-        Text* name = F::CreateText("Name", row->transform(), kLeft, {220.f, 60.f}, names[i], 38.f, kInk,
-                                   {110.f, 0.f});
+        Text* name =
+            F::CreateText("Name", row->transform(), kLeft, {220.f, 60.f}, names[i], 38.f, kInk, {110.f, 0.f});
         name->rectTransform()->SetPivot({0.f, 0.5f});
         name->alignment = TextAnchor::MiddleLeft;
         Image* icon = F::CreateImage("Icon", row->transform(), kLeft, {84.f, 84.f}, {14.f, 0.f});

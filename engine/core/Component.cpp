@@ -11,10 +11,18 @@ Component::~Component() {
     if (World::HasCurrent()) World::Current().ForgetComponent(this);
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,8 +40,12 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return World::Current().routines().Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const RoutineHandle& handle) { World::Current().routines().Stop(handle); }
-void Component::StopAllCoroutines() { World::Current().routines().StopAll(this); }
+void Component::StopCoroutine(const RoutineHandle& handle) {
+    World::Current().routines().Stop(handle);
+}
+void Component::StopAllCoroutines() {
+    World::Current().routines().StopAll(this);
+}
 
 void Component::Invoke(std::string name, float delay, std::function<void()> call) {
     World::Current().scheduler().Invoke(this, std::move(name), delay, -1.f, std::move(call));
@@ -43,8 +55,14 @@ void Component::InvokeRepeating(std::string name, float delay, float repeatRate,
     World::Current().scheduler().Invoke(this, std::move(name), delay, repeatRate, std::move(call));
 }
 
-void Component::CancelInvoke(std::string_view name) { World::Current().scheduler().CancelInvoke(this, name); }
-void Component::CancelInvoke() { World::Current().scheduler().CancelInvoke(this, {}); }
-bool Component::IsInvoking(std::string_view name) const { return World::Current().scheduler().IsInvoking(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+    World::Current().scheduler().CancelInvoke(this, name);
+}
+void Component::CancelInvoke() {
+    World::Current().scheduler().CancelInvoke(this, {});
+}
+bool Component::IsInvoking(std::string_view name) const {
+    return World::Current().scheduler().IsInvoking(this, name);
+}
 
 }  // namespace hm

@@ -21,7 +21,8 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())), parent);
+    return Adopt(std::unique_ptr<GameObject>(new GameObject(std::move(name), std::make_unique<Transform>())),
+                 parent);
 }
 
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
@@ -53,8 +54,12 @@ GameObject* FindAnywhere(std::string_view name, bool byTag) {
 
 }  // namespace
 
-GameObject* GameObject::Find(std::string_view name) { return FindAnywhere(name, false); }
-GameObject* GameObject::FindWithTag(std::string_view tag) { return FindAnywhere(tag, true); }
+GameObject* GameObject::Find(std::string_view name) {
+    return FindAnywhere(name, false);
+}
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return FindAnywhere(tag, true);
+}
 
 Scene* GameObject::scene() const {
     const GameObject* o = this;
@@ -96,7 +101,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
-    std::vector<std::unique_ptr<GameObject>>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+    std::vector<std::unique_ptr<GameObject>>* list =
+        parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
     std::unique_ptr<GameObject> self;
     if (list) {
         auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == this; });
@@ -110,7 +116,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     return self;
 }
 
-void GameObject::AttachToOwner(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index) {
+void GameObject::AttachToOwner(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene,
+                               int index) {
     std::vector<std::unique_ptr<GameObject>>& list = parent ? parent->children_ : scene->roots_;
     parent_ = parent;
     scene_ = parent ? nullptr : scene;

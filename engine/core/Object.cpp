@@ -40,7 +40,9 @@ Object::~Object() {
     t.freeSlots.push_back(slot_);
 }
 
-uint32_t Object::SlotGeneration() const { return Table().slots[slot_].generation; }
+uint32_t Object::SlotGeneration() const {
+    return Table().slots[slot_].generation;
+}
 
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     SlotTable& t = Table();

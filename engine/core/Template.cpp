@@ -19,7 +19,8 @@ GameObject* Template::Instantiate(Transform* parent) const {
     return go;
 }
 
-GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                  Transform* parent) const {
     if (!builder_) return nullptr;
     World& world = World::Current();
     world.BeginBuild();
@@ -37,13 +38,17 @@ std::map<std::string, PrefabBuilder>& PrefabRegistry::Table() {
     return table;
 }
 
-void PrefabRegistry::Register(const std::string& name, PrefabBuilder builder) { Table()[name] = std::move(builder); }
+void PrefabRegistry::Register(const std::string& name, PrefabBuilder builder) {
+    Table()[name] = std::move(builder);
+}
 
 const PrefabBuilder* PrefabRegistry::Find(const std::string& name) {
     auto it = Table().find(name);
     return it == Table().end() ? nullptr : &it->second;
 }
 
-void PrefabRegistry::Clear() { Table().clear(); }
+void PrefabRegistry::Clear() {
+    Table().clear();
+}
 
 }  // namespace hm

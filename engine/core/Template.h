@@ -30,7 +30,8 @@ public:
     static Template FromRegistry(const std::string& prefab, nlohmann::json values = nlohmann::json::object());
 
     GameObject* Instantiate(Transform* parent = nullptr) const;
-    GameObject* Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    GameObject* Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr) const;
 
     const std::string& prefab() const { return prefab_; }
     const nlohmann::json& values() const { return values_; }

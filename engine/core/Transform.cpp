@@ -41,11 +41,16 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
         y = std::atan2(-R(2, 0), R(0, 0));
         z = 0.f;
     }
-    return {NormalizeDegrees(glm::degrees(x)), NormalizeDegrees(glm::degrees(y)), NormalizeDegrees(glm::degrees(z))};
+    return {NormalizeDegrees(glm::degrees(x)), NormalizeDegrees(glm::degrees(y)),
+            NormalizeDegrees(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+}
 
 Transform* Transform::parent() const {
     GameObject* p = gameObject()->parentObject();
@@ -89,8 +94,12 @@ void Transform::SetRotation(const glm::quat& world) {
         localRotation_ = glm::normalize(world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     if (Transform* p = parent()) return p->lossyScale() * localScale_;
@@ -151,7 +160,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go->RefreshActiveInHierarchy();
 }
 
-int Transform::childCount() const { return int(gameObject()->children().size()); }
+int Transform::childCount() const {
+    return int(gameObject()->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& c = gameObject()->children();
@@ -181,7 +192,9 @@ void Transform::SetSiblingIndex(int index) {
     go->AttachToOwner(std::move(self), p, scene, index);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(-1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(-1);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;

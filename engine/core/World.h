@@ -49,7 +49,8 @@ public:
     // run after the whole scene exists.
     using SceneBuilder = std::function<void(Scene&)>;
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     Scene* GetSceneByBuildIndex(int buildIndex) const;
     Scene* GetActiveScene() const { return activeScene_; }

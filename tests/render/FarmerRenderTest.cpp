@@ -89,7 +89,6 @@ protected:
     static bool Red(glm::vec3 c) { return c.r > 0.4f && c.r > c.g + 0.2f && c.r > c.b + 0.2f; }
     static bool Denim(glm::vec3 c) { return c.b > c.r + 0.15f && c.b > 0.35f; }
     static bool Grass(glm::vec3 c) { return c.g > c.r && c.g > c.b + 0.1f; }
-
 };
 
 #define EXPECT_COLOUR(pred, c) \

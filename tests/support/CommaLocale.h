@@ -49,7 +49,9 @@ public:
             std::filesystem::remove_all(dir_);
         }
     }
-    bool ready() const { return ready_; }
+    bool ready() const {
+        return ready_;
+    }
 
 private:
     void Ready(const char* name) {

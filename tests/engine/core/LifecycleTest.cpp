@@ -286,7 +286,8 @@ namespace {
 TEST_F(LifecycleRoutineTest, EnabledStateTimerEndsEvenWhenReenabledInTheSameFrame) {
     GameObject* go = GameObject::Create("pooled");
     int fired = 0;
-    Timer::Interval(0.1f, go, [&] { ++fired; }, TimerOptions{false, TimerBinding::EnabledState});
+    Timer::Interval(
+        0.1f, go, [&] { ++fired; }, TimerOptions{false, TimerBinding::EnabledState});
     RunFor(0.5f);
     const int before = fired;
     EXPECT_GT(before, 2);

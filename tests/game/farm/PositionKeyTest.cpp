@@ -11,7 +11,6 @@
 #include "game/farm/PositionKey.h"
 #include "tests/support/CommaLocale.h"
 
-
 namespace hm {
 namespace {
 
