@@ -23,9 +23,9 @@
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/MachineController.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UIMission.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIAction.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/data/GameData.h"
-#include "game/services/HouseAdNetwork.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/services/ServiceSettings.h"
 
 namespace hm {

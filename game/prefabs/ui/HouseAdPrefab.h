@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/services/HouseAdNetwork.h"
+#include "game/presentation/HouseAdNetwork.h"
 
 namespace hm {
 

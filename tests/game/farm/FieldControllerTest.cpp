@@ -18,10 +18,10 @@
 #include "game/prefabs/EffectPrefabs.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 #include "tests/game/farm/FieldFixture.h"
 
 namespace hm {

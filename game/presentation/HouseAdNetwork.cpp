@@ -1,4 +1,4 @@
-#include "game/services/HouseAdNetwork.h"
+#include "game/presentation/HouseAdNetwork.h"
 
 #include <cmath>
 
