@@ -19,8 +19,8 @@
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/MessageUIAction.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 
 using namespace hm;
 

@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 #include "tests/render/OffscreenRenderTest.h"
 
 namespace hm {
