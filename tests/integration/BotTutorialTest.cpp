@@ -22,8 +22,8 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/boot/GameCommandLine.h"
 #include "game/bot/TutorialBot.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 
 namespace hm {
 namespace {
