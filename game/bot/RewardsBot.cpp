@@ -21,11 +21,11 @@
 #include "game/core/UIController.h"
 #include "game/farm/ChestOnMap.h"
 #include "game/farm/SpecialCountdown.h"
+#include "game/presentation/HouseAdNetwork.h"
 #include "game/rewards/FortuneWheelManager.h"
 #include "game/rewards/UIBoost.h"
 #include "game/rewards/UIRewardGold.h"
 #include "game/services/AdManager.h"
-#include "game/services/HouseAdNetwork.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIMain.h"
 
