@@ -27,25 +27,12 @@ namespace hm {
 
 using Observer::EventDispatcherExtension;
 
-const ItemProduct& AnimalController::Row(int id, bool& reported) const {
-    static const ItemProduct none;
-    const DataManager* data = dataManager.Get();
-    if (data && id >= 0 && size_t(id) < data->dataProduct.listProduct.size())
-        return data->dataProduct.listProduct[size_t(id)];
-    if (!reported) {
-        reported = true;
-        Log::Warn("pen '", name(), "': product ", id,
-                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
-    }
-    return none;
-}
-
 const ItemProduct& AnimalController::Product() const {
-    return Row(idProduct, productReported_);
+    return ProductRow(dataManager.Get(), idProduct, "pen", productReported_);
 }
 
 const ItemProduct& AnimalController::Food() const {
-    return Row(idFood, foodReported_);
+    return ProductRow(dataManager.Get(), idFood, "pen", foodReported_);
 }
 
 std::vector<BaseFarm::SavedKey> AnimalController::SavedKeys() const {

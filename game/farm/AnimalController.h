@@ -98,7 +98,6 @@ private:
     void StartGrowth(float seconds, bool fromLoad);
     void ShowTimer(bool show);
     void PenSound();
-    const ItemProduct& Row(int id, bool& reported) const;
 
     void OfferFeed();
     void OfferCollect();

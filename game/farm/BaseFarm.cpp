@@ -12,6 +12,7 @@
 #include "engine/core/WhileAlive.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/MessageUIAction.h"
 #include "game/core/PlayerPrefSave.h"
@@ -167,6 +168,19 @@ void BaseFarm::OfferAction(AllActionPlayer kind, std::function<void()> action, b
 
 void BaseFarm::CloseActionPanel() {
     Observer::EventDispatcherExtension::PostEvent<EventID::OnShowUIAction>(this, MessageUIAction{});
+}
+
+const ItemProduct& BaseFarm::ProductRow(const DataManager* data, int id, std::string_view kind,
+                                        bool& reported) const {
+    static const ItemProduct none;
+    if (data && id >= 0 && size_t(id) < data->dataProduct.listProduct.size())
+        return data->dataProduct.listProduct[size_t(id)];
+    if (!reported) {
+        reported = true;
+        Log::Warn(kind, " '", name(), "': product ", id,
+                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
+    }
+    return none;
 }
 
 }  // namespace hm

@@ -14,6 +14,9 @@
 
 namespace hm {
 
+class DataManager;
+struct ItemProduct;
+
 // Kinds of value a farm object can keep under its position-derived keys. Anything else (a bool,
 // an enumeration, a double) does not compile: callers turn flags and states into text first.
 template <class T>
@@ -99,6 +102,12 @@ public:
     std::optional<float> RemainingAfterOffline(std::string_view key, float fullTime) const;
 
 protected:
+    // Row id of data's product table, or an empty row when there is none; the first miss per flag
+    // is logged naming this object as "kind 'name'", so a bad scene value is reported, not read out
+    // of range.
+    const ItemProduct& ProductRow(const DataManager* data, int id, std::string_view kind,
+                                  bool& reported) const;
+
     // Shows one button of the action panel for this object: kind, what pressing it does (bind it
     // with WhileAlive, so a press after the object is gone does nothing), whether the other
     // buttons go first (alone), and the icon and count for the kinds that show them.

@@ -36,16 +36,7 @@ void SetFarmerReach(Collider& farmer, bool on) {
 }  // namespace
 
 const ItemProduct& FieldController::Product() const {
-    static const ItemProduct none;
-    const DataManager* data = dataManager.Get();
-    if (data && idProduct >= 0 && size_t(idProduct) < data->dataProduct.listProduct.size())
-        return data->dataProduct.listProduct[size_t(idProduct)];
-    if (!productReported_) {
-        productReported_ = true;
-        Log::Warn("field '", name(), "': idProduct ", idProduct,
-                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
-    }
-    return none;
+    return ProductRow(dataManager.Get(), idProduct, "field", productReported_);
 }
 
 std::vector<BaseFarm::SavedKey> FieldController::SavedKeys() const {

@@ -37,16 +37,8 @@ std::string StatusKey(size_t i) {
 }  // namespace
 
 const ItemProduct& MachineController::Row(int id) const {
-    static const ItemProduct none;
     const DataManager* data = dataManager.Get() ? dataManager.Get() : DataManager::instance.Get();
-    if (data && id >= 0 && size_t(id) < data->dataProduct.listProduct.size())
-        return data->dataProduct.listProduct[size_t(id)];
-    if (!rowReported_) {
-        rowReported_ = true;
-        Log::Warn("machine '", name(), "': product ", id,
-                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
-    }
-    return none;
+    return ProductRow(data, id, "machine", rowReported_);
 }
 
 bool MachineController::Valid(int idProduce) const {

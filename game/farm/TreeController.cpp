@@ -26,16 +26,7 @@ namespace hm {
 using Observer::EventDispatcherExtension;
 
 const ItemProduct& TreeController::Product() const {
-    static const ItemProduct none;
-    const DataManager* data = dataManager.Get();
-    if (data && idProduct >= 0 && size_t(idProduct) < data->dataProduct.listProduct.size())
-        return data->dataProduct.listProduct[size_t(idProduct)];
-    if (!productReported_) {
-        productReported_ = true;
-        Log::Warn("tree '", name(), "': idProduct ", idProduct,
-                  data ? " is not a row of the product table" : " cannot be looked up without a DataManager");
-    }
-    return none;
+    return ProductRow(dataManager.Get(), idProduct, "tree", productReported_);
 }
 
 std::vector<BaseFarm::SavedKey> TreeController::SavedKeys() const {
