@@ -53,7 +53,7 @@ GameObject* WheelPrefab::Build(const Template& /*placement*/, Transform* parent)
     UiStyle::TitleRibbon(popup.panel, "Fortune wheel", 57, 640.f);
 
     RectTransform* holder =
-        UiFactory::CreateElement("Wheel", panel, {0.5f, 1.f}, {kDisc, kDisc}, {0.f, -110.f});
+        UiFactory::CreateElement("Wheel", panel, {0.5f, 1.f}, {kDisc, kDisc}, {0.f, -170.f});
     holder->SetPivot({0.5f, 1.f});
     Image* rim = UiFactory::CreateImage("Rim", holder, {0.5f, 0.5f}, {kDisc + 40.f, kDisc + 40.f}, {0.f, 0.f},
                                         UiStyle::Darker(UiStyle::kRibbon, 0.55f));
@@ -123,7 +123,7 @@ GameObject* WheelPrefab::Build(const Template& /*placement*/, Transform* parent)
 
     // The pointer hangs over the top of the disc, pointing down into it.
     Image* pointer =
-        UiFactory::CreateImage("Pointer", holder, {0.5f, 1.f}, {110.f, 120.f}, {0.f, 30.f}, UiStyle::kRed);
+        UiFactory::CreateImage("Pointer", holder, {0.5f, 1.f}, {110.f, 120.f}, {0.f, -10.f}, UiStyle::kRed);
     pointer->sprite = Sprite::Shape(SpriteShape::Triangle);
     pointer->outlineWidth = 6.f;
     pointer->outlineColor = UiStyle::kWhite;
