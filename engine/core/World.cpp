@@ -134,7 +134,7 @@ void World::RunFixedSteps() {
     const float step = Time::fixedDeltaTime();
     fixedAccumulator_ += Time::deltaTime();
     int steps = 0;
-    while (fixedAccumulator_ + 1e-6f >= step && steps < kMaxFixedStepsPerFrame) {
+    while (fixedAccumulator_ + float(kTimeSlack) >= step && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= step;
         ++steps;
         Time::SetFixedStepActive(true);

@@ -15,10 +15,6 @@ uint64_t NextRunnerSerial() {
     return ++serial;
 }
 
-// 1/60 s added up in float lands a hair off whole seconds; a microsecond of slack keeps a
-// one-second wait at exactly sixty frames.
-constexpr double kWaitSlack = 1e-6;
-
 }  // namespace
 
 bool RoutineHandle::IsRunning() const {
@@ -120,11 +116,11 @@ bool RoutineRunner::Ready(Task& t) {
         case detail::WaitKind::Seconds:
             if (!laterFrame) return false;
             w.remaining -= double(Time::deltaTime());
-            return w.remaining <= kWaitSlack;
+            return w.remaining <= kTimeSlack;
         case detail::WaitKind::SecondsUnscaled:
             if (!laterFrame) return false;
             w.remaining -= double(Time::unscaledDeltaTime());
-            return w.remaining <= kWaitSlack;
+            return w.remaining <= kTimeSlack;
         case detail::WaitKind::Until: {
             if (!laterFrame) return false;
             t.running = true;  // the predicate may stop this very routine

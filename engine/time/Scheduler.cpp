@@ -16,9 +16,6 @@ uint64_t NextId() {
     return ++id;
 }
 
-// Float frame times add up a hair off whole seconds; the slack keeps a 1 s period at 60 frames.
-constexpr double kSlack = 1e-6;
-
 }  // namespace
 
 void Scheduler::Add(Entry entry) {
@@ -123,7 +120,7 @@ void Scheduler::Tick() {
         }
         if (frame <= e.startFrame) continue;
         e.remaining -= e.unscaled ? unscaled : scaled;
-        while (!e.dead && e.remaining <= kSlack) {
+        while (!e.dead && e.remaining <= kTimeSlack) {
             if (e.period < 0.0)
                 e.dead = true;
             else

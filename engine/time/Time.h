@@ -4,6 +4,11 @@
 
 namespace hm {
 
+// Frame times of 1/60 s added up in float land a hair off whole seconds; waits, timers, tweens
+// and the fixed steps allow this much, so a one-second wait, period or tween takes exactly sixty
+// frames.
+inline constexpr double kTimeSlack = 1e-6;
+
 // The frame clock. The World advances it once per frame; scaled values follow timeScale, the
 // unscaled twins ignore it. Game code reads it, only the World and tests write it.
 class Time {

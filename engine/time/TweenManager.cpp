@@ -17,9 +17,6 @@ uint64_t NextManagerSerial() {
     return ++serial;
 }
 
-// Float frame times add up a hair off whole seconds; the slack keeps a 1 s tween at 60 frames.
-constexpr double kSlack = 1e-6;
-
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352du;
@@ -273,7 +270,7 @@ TweenManager::Status TweenManager::GotoTween(Node& n, double elapsed, int loops,
                                              bool forward) {
     const double d = n.duration;
     const int lastLoop = loops < 0 ? (d > 0.0 ? int(std::floor(elapsed / d)) : 0) : std::max(loops, 1) - 1;
-    const bool done = forceEnd || d <= 0.0 || (loops >= 0 && elapsed >= d * (lastLoop + 1) - kSlack);
+    const bool done = forceEnd || d <= 0.0 || (loops >= 0 && elapsed >= d * (lastLoop + 1) - kTimeSlack);
     int loop = lastLoop;
     double local = d;
     if (!done) {
@@ -342,7 +339,7 @@ TweenManager::Status TweenManager::GotoSequence(Node& n, double elapsed, bool fo
         return n.lost ? Status::Lost : Status::Done;
     }
     const int lastLoop = n.loops < 0 ? int(std::floor(elapsed / d)) : std::max(n.loops, 1) - 1;
-    const bool done = forceEnd || (n.loops >= 0 && elapsed >= d * (lastLoop + 1) - kSlack);
+    const bool done = forceEnd || (n.loops >= 0 && elapsed >= d * (lastLoop + 1) - kTimeSlack);
     int loop = lastLoop;
     double local = d;
     if (!done) {
@@ -381,7 +378,7 @@ void TweenManager::Advance(Node& n, double dt) {
     Status s = Status::Running;
     if (!n.started) {
         n.delayLeft -= dt;
-        if (n.delayLeft > kSlack) {
+        if (n.delayLeft > kTimeSlack) {
             n.busy = false;
             if (n.hasTarget && !n.target.Get()) Finish(n, false);
             return;
