@@ -69,17 +69,6 @@ Button* SideButton(const std::string& name, Transform* column, int slot, char32_
     return button;
 }
 
-// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, a little lower
-// and drawn first, stands in for one.
-Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                   float drop) {
-    Image* shadow = UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop),
-                                           UiStyle::kShadow);
-    shadow->sprite = Sprite::Shape(shape);
-    shadow->raycastTarget = false;
-    return shadow;
-}
-
 GameObject* Dot(Button* button) {
     Transform* dot = button->transform()->Find("Noti");
     return dot ? dot->gameObject() : nullptr;
@@ -181,7 +170,7 @@ GameObject* HudPrefab::Build(const Template& /*placement*/, Transform* parent) {
     fill->raycastTarget = false;
     Text* exp = UiStyle::Number("Text", bar->transform(), {0.5f, 0.5f}, {160.f, 52.f}, "", 34.f, {30.f, 1.f});
     exp->raycastTarget = false;
-    ShapeShadow(level, SpriteShape::Star, {0.f, 0.5f}, {156.f, 156.f}, {0.f, 0.f}, 7.f);
+    UiStyle::ShapeShadow(level, SpriteShape::Star, {0.f, 0.5f}, {156.f, 156.f}, {0.f, 0.f}, 7.f);
     Image* badge =
         UiFactory::CreateImage("Badge", level, {0.f, 0.5f}, {156.f, 156.f}, {0.f, 0.f}, UiStyle::kYellow);
     badge->sprite = Sprite::Shape(SpriteShape::Star);

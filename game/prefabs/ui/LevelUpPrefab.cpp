@@ -21,17 +21,6 @@ namespace {
 constexpr glm::vec2 kPanel{860.f, 1240.f};
 constexpr glm::vec2 kItemSize{172.f, 236.f};
 
-// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, a little lower
-// and drawn first, stands in for one.
-Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                   float drop) {
-    Image* shadow = UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop),
-                                           UiStyle::kShadow);
-    shadow->sprite = Sprite::Shape(shape);
-    shadow->raycastTarget = false;
-    return shadow;
-}
-
 // A reward: a light card with the currency's icon (child 0) and the amount (child 1).
 GameObject* RewardItem(const char* name, Transform* row, char32_t icon) {
     Image* card = UiStyle::Inset(name, row, {0.5f, 0.5f}, {270.f, 130.f});
@@ -72,7 +61,7 @@ GameObject* LevelUpPrefab::Build(const Template& /*placement*/, Transform* paren
     UiStyle::TitleRibbon(popup.panel, "Level up!", 31, 620.f);
 
     // The new level in a big star.
-    ShapeShadow(panel, SpriteShape::Star, {0.5f, 1.f}, {300.f, 300.f}, {0.f, -90.f}, 12.f);
+    UiStyle::ShapeShadow(panel, SpriteShape::Star, {0.5f, 1.f}, {300.f, 300.f}, {0.f, -90.f}, 12.f);
     Image* star =
         UiFactory::CreateImage("Star", panel, {0.5f, 1.f}, {300.f, 300.f}, {0.f, -90.f}, UiStyle::kYellow);
     star->sprite = Sprite::Shape(SpriteShape::Star);

@@ -27,17 +27,6 @@ Image* NoTouch(Image* image) {
     return image;
 }
 
-// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, a little lower
-// and drawn first, stands in for one.
-Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
-                   float drop) {
-    Image* shadow = UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop),
-                                           UiStyle::kShadow);
-    shadow->sprite = Sprite::Shape(shape);
-    shadow->raycastTarget = false;
-    return shadow;
-}
-
 }  // namespace
 
 GameObject* MissionPrefab::Build(const Template& /*placement*/, Transform* parent) {
@@ -110,7 +99,7 @@ GameObject* MissionPrefab::Build(const Template& /*placement*/, Transform* paren
     RectTransform* head = UiFactory::CreateElement("Head", arrow, {0.5f, 1.f}, {150.f, 150.f});
     head->SetPivot({0.5f, 0.5f});
     head->SetAnchoredPosition({0.f, -100.f});
-    ShapeShadow(head, SpriteShape::Arrow, {0.5f, 0.5f}, {150.f, 150.f}, {0.f, 0.f}, 8.f)
+    UiStyle::ShapeShadow(head, SpriteShape::Arrow, {0.5f, 0.5f}, {150.f, 150.f}, {0.f, 0.f}, 8.f)
         ->transform()
         ->SetLocalEulerAngles({0.f, 0.f, 90.f});
     Image* point =

@@ -45,6 +45,15 @@ Image* Inset(const std::string& name, Transform* parent, glm::vec2 anchor, glm::
     return inset;
 }
 
+Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                   float drop) {
+    Image* shadow =
+        UiFactory::CreateImage("Shadow", parent, anchor, size, position + glm::vec2(0.f, -drop), kShadow);
+    shadow->sprite = Sprite::Shape(shape);
+    shadow->raycastTarget = false;
+    return shadow;
+}
+
 void Localize(Text* label, int languageRow) {
     if (!label || languageRow < 0) return;
     label->gameObject()->AddComponent<ItemChangeLanguage>()->idLanguage = languageRow;

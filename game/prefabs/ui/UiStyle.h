@@ -87,6 +87,10 @@ Text* Number(const std::string& name, Transform* parent, glm::vec2 anchor, glm::
 // An emoji icon drawn as large as fits, without stretching.
 Image* Icon(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 size, Sprite icon,
             glm::vec2 position = glm::vec2(0.f));
+// Soft shadows are drawn for rectangles and circles only: a dark copy of a shape, drop units
+// lower and drawn first (make it before the shape), stands in for one.
+Image* ShapeShadow(Transform* parent, SpriteShape shape, glm::vec2 anchor, glm::vec2 size, glm::vec2 position,
+                   float drop);
 // Shows row languageRow of the language table on the label (when a language manager exists).
 void Localize(Text* label, int languageRow);
 
