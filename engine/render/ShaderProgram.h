@@ -19,6 +19,8 @@ public:
     unsigned id() const { return program_; }
     int Uniform(const char* name) const;
     void Use() const;
+    // Drops the program without deleting it, for when its GL context is already gone.
+    void Forget() { program_ = 0; }
 
 private:
     unsigned program_ = 0;

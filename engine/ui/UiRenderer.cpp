@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Graphic.h"
@@ -124,23 +125,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const std::string& source) {
-    GLuint shader = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048];
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error("ui: interface shader failed to compile: ", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 // Refreshes the bound texture from an atlas. Atlases fill from row 0 up, so the texture holds
 // only the used rows, rounded up to a power of two (the shader scales texture coordinates to
 // match, exactly, and mipmaps line up with the full atlas's): a mostly blank atlas costs the
@@ -165,7 +149,8 @@ void Upload(const TextureAtlas& atlas, uint64_t& uploadedVersion, int& textureRo
 
 struct UiRenderer::Gpu {
     uint64_t contextSerial = 0;
-    GLuint program = 0, vao = 0, vbo = 0, ebo = 0;
+    ShaderProgram program;
+    GLuint vao = 0, vbo = 0, ebo = 0;
     GLuint distanceTexture = 0, iconTexture = 0;
     uint64_t distanceVersion = 0, iconVersion = 0;
     int distanceRows = 0, iconRows = 0;
@@ -207,36 +192,24 @@ void UiRenderer::BuildMesh(UiMesh& mesh) {
 
 bool UiRenderer::EnsureGpu() {
     if (gpu_ && gpu_->contextSerial == Renderer::ContextSerial()) return !gpu_->failed;
+    ReleaseGl();
     gpu_ = std::make_unique<Gpu>();
     uploaded_.Clear();
     gpu_->contextSerial = Renderer::ContextSerial();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const bool isEs = version && std::strstr(version, "OpenGL ES");
-    GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource(kVertexShader, isEs));
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, ShaderSource(kFragmentShader, isEs));
-    if (!vs || !fs) {
-        gpu_->failed = true;
-        return false;
-    }
     Gpu& g = *gpu_;
-    g.program = glCreateProgram();
-    glAttachShader(g.program, vs);
-    glAttachShader(g.program, fs);
-    glLinkProgram(g.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        Log::Error("ui: interface shader failed to link");
+    std::string error;
+    if (!g.program.Build("interface", kVertexShader, kFragmentShader, isEs, &error)) {
+        Log::Error("ui: ", error);
         g.failed = true;
         return false;
     }
-    g.screenLocation = glGetUniformLocation(g.program, "uScreen");
-    g.atlasScaleLocation = glGetUniformLocation(g.program, "uAtlasScale");
-    glUseProgram(g.program);
-    glUniform1i(glGetUniformLocation(g.program, "uDistance"), 0);
-    glUniform1i(glGetUniformLocation(g.program, "uIcons"), 1);
+    g.screenLocation = g.program.Uniform("uScreen");
+    g.atlasScaleLocation = g.program.Uniform("uAtlasScale");
+    g.program.Use();
+    glUniform1i(g.program.Uniform("uDistance"), 0);
+    glUniform1i(g.program.Uniform("uIcons"), 1);
 
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -297,7 +270,7 @@ void UiRenderer::Draw(const FrameInfo& frame) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
 
-    glUseProgram(g.program);
+    g.program.Use();
     glUniform2f(g.screenLocation, float(frame.width), float(frame.height));
     glUniform2f(g.atlasScaleLocation, float(assets.distanceAtlas().height()) / float(g.distanceRows),
                 float(assets.iconAtlas().height()) / float(g.iconRows));
@@ -342,12 +315,13 @@ void UiRenderer::ReleaseGl() {
     if (!gpu_) return;
     Gpu& g = *gpu_;
     if (g.contextSerial == Renderer::ContextSerial()) {
-        if (g.program) glDeleteProgram(g.program);
         if (g.vao) glDeleteVertexArrays(1, &g.vao);
         for (GLuint b : {g.vbo, g.ebo})
             if (b) glDeleteBuffers(1, &b);
         for (GLuint t : {g.distanceTexture, g.iconTexture})
             if (t) glDeleteTextures(1, &t);
+    } else {
+        g.program.Forget();  // its context is gone, and the name with it
     }
     gpu_.reset();
     uploaded_.Clear();
