@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 #include "game/core/data/ColorText.h"
@@ -51,16 +50,6 @@ struct References {
 
 std::string Row(const std::string& list, size_t index) {
     return list + " row " + std::to_string(index);
-}
-
-template <class T>
-void AtLeast(RowReader& row, const std::string& field, std::optional<T> value, std::type_identity_t<T> min) {
-    if (!value || *value >= min) return;
-    if (min == 0) {
-        row.Fail(field, "must not be negative (got " + FormatNumber(*value) + ")");
-    } else {
-        row.Fail(field, "must be at least " + FormatNumber(min) + " (got " + FormatNumber(*value) + ")");
-    }
 }
 
 void Positive(RowReader& row, const std::string& field, std::optional<float> value) {
@@ -226,25 +215,17 @@ void LoadProducts(const std::string& dir, std::vector<std::string>& errors, Refe
         const std::optional<int> idLanguage = row.Int("idLanguage");
         TextRef(row, "idLanguage", idLanguage, refs);
         p.idLanguage = idLanguage.value_or(0);
-        const std::optional<float> price = row.Number("price");
-        AtLeast(row, "price", price, 0);
-        p.price = price.value_or(0);
+        p.price = row.NumberAtLeast("price", 0).value_or(0);
         p.icon = Icon(row, "icon", row.Text("icon"));
-        const std::optional<float> exp = row.Number("exp");
-        AtLeast(row, "exp", exp, 0);
-        p.exp = exp.value_or(0);
-        const std::optional<int> levelUnlock = row.Int("levelUnlock");
-        AtLeast(row, "levelUnlock", levelUnlock, 0);
-        p.levelUnlock = levelUnlock.value_or(1);
-        const std::optional<float> percent = row.Number("percent");
-        AtLeast(row, "percent", percent, 0);
-        p.percent = percent.value_or(0);
+        p.exp = row.NumberAtLeast("exp", 0).value_or(0);
+        p.levelUnlock = row.IntAtLeast("levelUnlock", 0).value_or(1);
+        p.percent = row.NumberAtLeast("percent", 0).value_or(0);
         // Orders and customers divide by the time and the quantity of every product they may pick:
         // any with a weight, and product 0, which a pick falls back to.
         const bool orderable = i == 0 || p.percent > 0;
         const std::optional<float> time = row.Number("timeProduce");
         if (time && *time < 0) {
-            AtLeast(row, "timeProduce", time, 0);
+            row.AtLeast("timeProduce", time, 0);
         } else if (time && orderable && WholeSeconds(*time) < 1) {
             std::string got = FormatNumber(*time);
             if (WholeSeconds(*time) != *time)
@@ -255,7 +236,7 @@ void LoadProducts(const std::string& dir, std::vector<std::string>& errors, Refe
         p.timeProduce = time.value_or(0);
         const std::optional<int> quantity = row.Int("Quantity");
         if (quantity && *quantity < 0) {
-            AtLeast(row, "Quantity", quantity, 0);
+            row.AtLeast("Quantity", quantity, 0);
         } else if (quantity && orderable && *quantity < 1) {
             row.Fail("Quantity", "must be at least 1 for a product that can be ordered (got " +
                                      std::to_string(*quantity) + ")");
@@ -286,12 +267,8 @@ void LoadLevels(const std::string& dir, std::vector<std::string>& errors, const 
         const std::optional<float> expNeed = row.Number("expNeed");
         Positive(row, "expNeed", expNeed);
         level.expNeed = expNeed.value_or(1);
-        const std::optional<int> gold = row.Int("rewardGold");
-        AtLeast(row, "rewardGold", gold, 0);
-        level.rewardGold = gold.value_or(0);
-        const std::optional<int> gem = row.Int("rewardGem");
-        AtLeast(row, "rewardGem", gem, 0);
-        level.rewardGem = gem.value_or(0);
+        level.rewardGold = row.IntAtLeast("rewardGold", 0).value_or(0);
+        level.rewardGem = row.IntAtLeast("rewardGem", 0).value_or(0);
         // An entry of UINew is an icon, or a product id standing for that product's icon.
         if (const json* icons = row.OptionalArray("UINew")) {
             for (size_t k = 0; k < icons->size(); ++k) {
@@ -352,7 +329,7 @@ void LoadOrders(const std::string& dir, std::vector<std::string>& errors, const 
                 longestOrder = std::max(longestOrder, percents->size());
             }
             const std::optional<int> count = row.Int("CountOder");
-            AtLeast(row, "CountOder", count, 0);
+            row.AtLeast("CountOder", count, 0);
             oder.CountOder = std::max(0, count.value_or(0));
         });
     }
@@ -360,12 +337,8 @@ void LoadOrders(const std::string& dir, std::vector<std::string>& errors, const 
         out.dataOders2.resize(oders2->size());
         ForEachRow(file, oders2, "dataOders2", [&](RowReader& row, size_t i) {
             DataOder2& scale = out.dataOders2[i];
-            const std::optional<int> multiplier = row.Int("Mutiplier");
-            AtLeast(row, "Mutiplier", multiplier, 0);
-            scale.Mutiplier = multiplier.value_or(0);
-            const std::optional<float> exp = row.Number("exp");
-            AtLeast(row, "exp", exp, 0);
-            scale.exp = exp.value_or(0);
+            scale.Mutiplier = row.IntAtLeast("Mutiplier", 0).value_or(0);
+            scale.exp = row.NumberAtLeast("exp", 0).value_or(0);
         });
     }
     // Board position k uses row k of dataOders2, so the largest board needs that many rows.
@@ -402,9 +375,7 @@ void LoadOrders(const std::string& dir, std::vector<std::string>& errors, const 
                                           std::to_string(it->second) + ")");
         }
         line.idProduct = id.value_or(0);
-        const std::optional<int> count = row.Int("countNeed");
-        AtLeast(row, "countNeed", count, 1);
-        line.countNeed = count.value_or(1);
+        line.countNeed = row.IntAtLeast("countNeed", 1).value_or(1);
         out.FirstOder.ProductNeed.push_back(line);
     });
 }
@@ -430,13 +401,9 @@ void LoadMissions(const std::string& dir, std::vector<std::string>& errors, cons
         TextRef(row, "idLanguage", idLanguage, refs);
         mission.idLanguage = idLanguage.value_or(0);
         // A mission counts up from 0 by 1 and completes when it meets CountNeed exactly.
-        const std::optional<int> countNeed = row.Int("CountNeed");
-        AtLeast(row, "CountNeed", countNeed, 1);
-        mission.CountNeed = countNeed.value_or(1);
+        mission.CountNeed = row.IntAtLeast("CountNeed", 1).value_or(1);
         mission.icon = Icon(row, "icon", row.Text("icon"));
-        const std::optional<float> reward = row.Number("reward");
-        AtLeast(row, "reward", reward, 0);
-        mission.reward = reward.value_or(0);
+        mission.reward = row.NumberAtLeast("reward", 0).value_or(0);
         const std::optional<int> product = row.Int("idProduct");
         if (product && *product < -1) {
             row.Fail("idProduct", "must be -1 (none) or a product id (got " + std::to_string(*product) + ")");
@@ -507,16 +474,12 @@ void LoadDeco(const std::string& dir, std::vector<std::string>& errors, DataDeco
                 row.Fail("price", "must be a whole number of advertisements, at least 1 (got " +
                                       FormatNumber(*price) + ")");
             } else {
-                AtLeast(row, "price", price, 0);
+                row.AtLeast("price", price, 0);
             }
             item.price = price.value_or(0);
             item.icon = Icon(row, "icon", row.Text("icon"));
-            const std::optional<int> level = row.Int("levelUnlock");
-            AtLeast(row, "levelUnlock", level, 0);
-            item.levelUnlock = level.value_or(1);
-            const std::optional<float> idleGem = row.Number("idleGem");
-            AtLeast(row, "idleGem", idleGem, 0);
-            item.idleGem = idleGem.value_or(0);
+            item.levelUnlock = row.IntAtLeast("levelUnlock", 0).value_or(1);
+            item.idleGem = row.NumberAtLeast("idleGem", 0).value_or(0);
             item.mesh = Mesh(row, "mesh");
             item.color = Colour(row, "color");
         });

@@ -38,6 +38,18 @@ void RowReader::Fail(std::string_view field, std::string_view problem) {
     file_.Report(where_, message);
 }
 
+std::optional<int> RowReader::IntAtLeast(const std::string& field, int min) {
+    const std::optional<int> value = Int(field);
+    AtLeast(field, value, min);
+    return value;
+}
+
+std::optional<float> RowReader::NumberAtLeast(const std::string& field, float min) {
+    const std::optional<float> value = Number(field);
+    AtLeast(field, value, min);
+    return value;
+}
+
 const json* RowReader::Find(const std::string& field, bool required) {
     if (!row_.is_object()) return nullptr;
     read_.insert(field);
