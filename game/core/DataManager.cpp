@@ -10,15 +10,7 @@
 namespace hm {
 
 void DataManager::SetTables(GameData data) {
-    dataProduct = std::move(data.dataProduct);
-    dataMission = std::move(data.dataMission);
-    DataDeco = std::move(data.DataDeco);
-    dataLevelUp = std::move(data.dataLevelUp);
-    dataOders = std::move(data.dataOders);
-    dataOders2 = std::move(data.dataOders2);
-    FirstOder = std::move(data.FirstOder);
-    listnameCustomer = std::move(data.listnameCustomer);
-    Language = std::move(data.Language);
+    static_cast<GameData&>(*this) = std::move(data);
 }
 
 void DataManager::Awake() {

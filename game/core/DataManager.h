@@ -12,21 +12,12 @@ namespace hm {
 
 // Holds the authored tables for the whole run and runs the boot sequence: count the start, set
 // the frame rate, cut product times to whole seconds, then show the boot screen for 2 s and go to
-// the farm.
+// the farm. The tables are its GameData, so they read as dataManager->dataProduct and so on.
 // Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
-class DataManager : public Component {
+class DataManager : public Component, public GameData {
 public:
     static inline Ref<DataManager> instance;
 
-    DataProduct dataProduct;
-    DataMission dataMission;
-    DataDecoRoom DataDeco;
-    std::vector<levelUp> dataLevelUp;
-    std::vector<DataOder> dataOders;
-    std::vector<DataOder2> dataOders2;
-    Oder FirstOder;
-    std::vector<CustomerName> listnameCustomer;
-    ExcelLanguage Language;
     bool testDataa = false;  // shows the HUD's test buttons
 
     // Takes every table of a load.
