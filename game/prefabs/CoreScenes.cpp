@@ -13,6 +13,8 @@
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
+#include "engine/core/Template.h"
+#include "game/prefabs/ui/MachinePanelPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
@@ -72,6 +74,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddStorageInterface(canvas->transform(), progression.hud);
+    Template(MachinePanelPrefab::kName, &MachinePanelPrefab::Build).Instantiate(canvas->transform());
     AddRewardsInterface(canvas->transform(), progression.hud, ui);
     AddLevelUpPopup(canvas->transform());
     ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
