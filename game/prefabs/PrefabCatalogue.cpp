@@ -13,6 +13,7 @@
 #include "game/prefabs/JoystickPrefab.h"
 #include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
+#include "game/prefabs/UnlockItemPrefab.h"
 #include "game/prefabs/rewards/RewardPopupPrefabs.h"
 #include "game/prefabs/rewards/ShopPrefabs.h"
 #include "game/prefabs/rewards/WheelPrefab.h"
@@ -43,6 +44,7 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(FieldPrefab::kField, &FieldPrefab::BuildField);
     PrefabRegistry::Register(FieldPrefab::kCell, &FieldPrefab::BuildCell);
     PrefabRegistry::Register(AnimalPenPrefab::kName, &AnimalPenPrefab::Build);
+    PrefabRegistry::Register(UnlockItemPrefab::kName, &UnlockItemPrefab::Build);
     PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
     PrefabRegistry::Register(MachinePrefab::kName, &MachinePrefab::Build);
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);

@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/TableFile.h"
+#include "game/farm/UnlockItem.h"
+#include "game/prefabs/UnlockItemPrefab.h"
 
 // Reading a scene file and building what it places; SceneFileCheck.cpp checks what the farm
 // needs of it.
@@ -80,6 +82,7 @@ SceneFile SceneFile::Parse(const json& root, std::string file, std::vector<std::
     // reported as well.
     std::map<std::string, size_t> names;
     std::vector<std::pair<size_t, const json*>> managers;
+    std::vector<std::pair<size_t, const json*>> plots;
     const json& list = root["placements"];
     for (size_t i = 0; i < list.size(); ++i) {
         const json& p = list[i];
@@ -165,7 +168,23 @@ SceneFile SceneFile::Parse(const json& root, std::string file, std::vector<std::
         }
 
         if (placement.prefab == kGameManager) managers.emplace_back(i, &p);
+        if (placement.prefab == kUnlockItem) plots.emplace_back(i, &p);
         if (errors.size() == before) scene.placements.push_back(std::move(placement));
+    }
+
+    // A plot must reveal an object of this file: bought, it would show nothing.
+    for (const auto& [i, p] : plots) {
+        const json* values = p->contains("values") && (*p)["values"].is_object() ? &(*p)["values"] : nullptr;
+        const json ref = values && values->contains(kRevealed) ? (*values)[kRevealed] : json();
+        const std::string where =
+            Where(i, p->contains("name") && (*p)["name"].is_string() ? (*p)["name"].get<std::string>() : "");
+        if (!ref.is_string())
+            fail(where, std::string("field \"values.") + kRevealed +
+                            "\": must be the name of the placement the plot reveals (got " + ref.dump() +
+                            ")");
+        else if (!names.count(ref.get<std::string>()))
+            fail(where, std::string("field \"values.") + kRevealed + "\": " + ref.dump() +
+                            " is not the name of a placement");
     }
 
     // The game manager's references name other placements of this file.
@@ -212,7 +231,7 @@ std::vector<GameObject*> SceneFile::Instantiate(Transform* parent) const {
     built.reserve(placements.size());
     for (size_t i = 0; i < placements.size(); ++i) built.push_back(InstantiatePlacement(i, parent));
     for (size_t i = 0; i < placements.size(); ++i)
-        if (placements[i].prefab == kGameManager && built[i]) Wire(placements[i], built[i], built);
+        if (built[i]) Wire(placements[i], built[i], built);
     world.EndBuild();
     return built;
 }
@@ -237,8 +256,6 @@ GameObject* SceneFile::InstantiatePlacement(size_t index, Transform* parent) con
 
 void SceneFile::Wire(const ScenePlacement& placement, GameObject* built,
                      const std::vector<GameObject*>& all) const {
-    GameManager* manager = built->GetComponent<GameManager>();
-    if (!manager) return;
     auto object = [&](const json& ref) -> GameObject* {
         const int i = ref.is_string() ? Find(ref.get<std::string>()) : -1;
         return i >= 0 ? all[size_t(i)] : nullptr;
@@ -248,6 +265,12 @@ void SceneFile::Wire(const ScenePlacement& placement, GameObject* built,
         return go ? Ref<Transform>(go->transform()) : Ref<Transform>();
     };
     const json& v = placement.values;
+    if (UnlockItem* plot = built->GetComponent<UnlockItem>()) {
+        if (v.contains(kRevealed)) plot->objUnlock = object(v[kRevealed]);
+        return;
+    }
+    GameManager* manager = built->GetComponent<GameManager>();
+    if (!manager) return;
     if (v.contains("player")) manager->player = transform(v["player"]);
     if (v.contains("objArrow")) manager->objArrow = object(v["objArrow"]);
     if (v.contains("objUnlockLevel4")) manager->objUnlockLevel4 = object(v["objUnlockLevel4"]);

@@ -38,9 +38,13 @@ struct ScenePlacement {
 //   "player" (the farmer), "objArrow" (the mission marker), "objUnlockLevel4",
 //   "targetMissionLookat" (one name per mission) and "targetArrowLookat" (one name or null per
 //   mission).
+// An "UnlockItem" plot names the placement it reveals in "objUnlock".
 class SceneFile {
 public:
     static constexpr const char* kGameManager = GameManagerPrefab::kName;
+    static constexpr const char* kUnlockItem = "UnlockItem";
+    // The value of an unlock plot naming the placement it reveals.
+    static constexpr const char* kRevealed = "objUnlock";
     static constexpr int kMissionCount = 9;
     // The game manager's lists of placement names, one per mission.
     static constexpr const char* kMissionTargets = "targetMissionLookat";

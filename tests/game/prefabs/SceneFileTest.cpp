@@ -16,9 +16,11 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/farm/UnlockItem.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
 #include "tests/game/core/data/ContentDir.h"
+#include "tests/support/TempStore.h"
 #include "tests/support/WorldTest.h"
 
 namespace hm {
@@ -372,6 +374,42 @@ TEST_F(SceneFileTest, ASceneBuiltFromTheFileWakesWhole) {
     // The tutorial field is ripe on a first start.
     const FieldController* field = GameObject::Find("TutField")->GetComponent<FieldController>();
     EXPECT_EQ(field->currentStatus, StatusField::havest);
+}
+
+// A plot that reveals nothing could be paid for and show nothing.
+TEST_F(SceneFileTest, APlotMustRevealAPlacementOfItsFile) {
+    Parse(
+        SceneJson({Placement("Marker", "Spot"), Placement("UnlockItem", "PlotA", {0, 0, 0}, {{"price", 10}}),
+                   Placement("UnlockItem", "PlotB", {0, 0, 0}, {{"objUnlock", 3}}),
+                   Placement("UnlockItem", "PlotC", {0, 0, 0}, {{"objUnlock", "SheepPen"}}),
+                   Placement("UnlockItem", "PlotD", {0, 0, 0}, {{"objUnlock", "Spot"}})}));
+    EXPECT_THAT(
+        errors,
+        ElementsAre(
+            R"(scenes/test.json: placement 1 ("PlotA"): field "values.objUnlock": must be the name of the placement the plot reveals (got null))",
+            R"(scenes/test.json: placement 2 ("PlotB"): field "values.objUnlock": must be the name of the placement the plot reveals (got 3))",
+            R"(scenes/test.json: placement 3 ("PlotC"): field "values.objUnlock": "SheepPen" is not the name of a placement)"));
+}
+
+// Built from the file, a locked plot hides what it reveals; a bought one shows it and no sign.
+TEST_F(SceneFileTest, APlotBuiltFromTheFileHidesWhatItRevealsUntilBought) {
+    const test::TempStore saved;
+    const SceneFile file = Parse(SceneJson(
+        {Placement("Marker", "Pen"), Placement("Marker", "Field"),
+         Placement("UnlockItem", "PenPlot", {0, 0, 0},
+                   {{"objUnlock", "Pen"}, {"price", 300}, {"levelUnlock", 5}}),
+         Placement("UnlockItem", "FieldPlot", {4, 0, 0}, {{"objUnlock", "Field"}, {"isTut", true}})}));
+    ASSERT_TRUE(errors.empty()) << errors[0];
+    const std::vector<GameObject*> built = file.Instantiate();
+    EXPECT_FALSE(built[0]->activeSelf());
+    EXPECT_TRUE(built[1]->activeSelf());
+    const UnlockItem* pen = built[2]->GetComponent<UnlockItem>();
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(pen->objUnlock.Get(), built[0]);
+    EXPECT_FLOAT_EQ(pen->price, 300.f);
+    EXPECT_EQ(pen->levelUnlock, 5);
+    EXPECT_TRUE(pen->objLock->activeSelf());
+    EXPECT_FALSE(built[3]->GetComponent<UnlockItem>()->objLock->activeSelf());
 }
 
 TEST(CheckScenesTest, TheShippedScenesPass) {
