@@ -56,7 +56,7 @@ std::shared_ptr<Mesh> Tree() {
 }  // namespace
 
 void BuildGalleryScene(World& world) {
-    world.BeginBuild();
+    World::BuildScope build(world);
 
     GameObject* sun = GameObject::Create("Sun");
     sun->AddComponent<Light>();
@@ -161,6 +161,4 @@ void BuildGalleryScene(World& world) {
     vcam->lookAt = focus->transform();
     vcam->followOffset = {0.f, 14.f, -12.5f};
     vcam->fieldOfView = 48.f;
-
-    world.EndBuild();
 }

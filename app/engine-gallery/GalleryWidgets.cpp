@@ -285,7 +285,7 @@ void WorldLabels() {
 }  // namespace
 
 void BuildGalleryWidgets(World& world) {
-    world.BeginBuild();
+    World::BuildScope build(world);
     Canvas* canvas = F::CreateCanvas("Canvas");
     Transform* root = canvas->transform();
     auto exp = std::make_shared<Experience>(Hud(root));
@@ -296,5 +296,4 @@ void BuildGalleryWidgets(World& world) {
     StorageList(root);
     IconsAndShapes(root);
     WorldLabels();
-    world.EndBuild();
 }

@@ -63,7 +63,7 @@ void BM_Render_500LitObjects(benchmark::State& state) {
     Offscreen gl(540, 960);
     if (!gl.window) return state.SkipWithError(gl.error.c_str());
     hm::World world;
-    world.BeginBuild();
+    hm::World::BuildScope build(world);
     hm::GameObject* sun = hm::GameObject::Create("Sun");
     sun->AddComponent<hm::Light>();
     sun->transform()->SetEulerAngles({50.f, 35.f, 0.f});
@@ -89,7 +89,7 @@ void BM_Render_500LitObjects(benchmark::State& state) {
     cam->AddComponent<hm::Camera>();
     cam->transform()->SetPosition({0.f, 14.f, -16.f});
     cam->transform()->LookAt({0.f, 0.f, 2.f});
-    world.EndBuild();
+    build.Close();
     RunFrames(state, world, gl);
 }
 BENCHMARK(BM_Render_500LitObjects)

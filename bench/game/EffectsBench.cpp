@@ -50,7 +50,7 @@ void BM_Effects_200Flying(benchmark::State& state) {
     hm::World world;
     hm::GameDataLoad load = hm::LoadGameData(HM_CONTENT_DIR);
     if (!load.ok()) return state.SkipWithError("the tables do not load");
-    world.BeginBuild();
+    hm::World::BuildScope build(world);
     hm::GameObject::Create(hm::Observer::EventDispatcher::kObjectName)
         ->AddComponent<hm::Observer::EventDispatcher>();
     hm::GameObject::Create("DataManager")->AddComponent<Tables>()->SetTables(load.data);
@@ -63,7 +63,7 @@ void BM_Effects_200Flying(benchmark::State& state) {
     hm::Canvas* canvas = hm::UiFactory::CreateCanvas("Canvas");
     const hm::ProgressionInterface ui = hm::AddProgressionInterface(canvas->transform(), controller);
     hm::EffectManager* fx = hm::EffectPrefabs::Build(canvas, ui.hud);
-    world.EndBuild();
+    build.Close();
     world.Step(kStep);
 
     // What a step of this world allocates with nothing in the air, for comparison.

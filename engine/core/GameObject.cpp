@@ -133,17 +133,13 @@ void Destroy(Component* component) {
     if (component) World::Current().QueueDestroy(component);
 }
 
-namespace {
-
-void CallOnDestroy(GameObject* o, World& world) {
+void GameObject::CallOnDestroy(GameObject* o, World& world) {
     for (size_t i = 0; i < o->children().size(); ++i) CallOnDestroy(o->children()[i].get(), world);
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
         if (c != o->transform()) world.DestroyComponentNow(c);
     }
 }
-
-}  // namespace
 
 void DestroyImmediate(GameObject* object) {
     if (!object) return;
@@ -152,7 +148,7 @@ void DestroyImmediate(GameObject* object) {
     // Disabling first gives every component its OnDisable (and trigger zones their exit).
     object->activeSelf_ = false;
     object->RefreshActiveInHierarchy();
-    CallOnDestroy(object, world);
+    GameObject::CallOnDestroy(object, world);
     auto owned = object->DetachFromOwner();
     owned.reset();
 }

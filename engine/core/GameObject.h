@@ -14,6 +14,7 @@ namespace hm {
 
 class Component;
 class Transform;
+class World;
 class Scene;
 
 // A node of a scene: a name, a tag, an active flag, a Transform (always its first component),
@@ -73,6 +74,8 @@ private:
     static GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
     Component* AttachComponent(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy();
+    // OnDestroy of every component below and on o, children first.
+    static void CallOnDestroy(GameObject* o, World& world);
 
     std::unique_ptr<GameObject> DetachFromOwner();
     void AttachToOwner(std::unique_ptr<GameObject> self, GameObject* parent, Scene* scene, int index);

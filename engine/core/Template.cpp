@@ -13,9 +13,8 @@ Template Template::FromRegistry(const std::string& prefab, nlohmann::json values
 GameObject* Template::Instantiate(Transform* parent) const {
     if (!builder_) return nullptr;
     World& world = World::Current();
-    world.BeginBuild();
+    World::BuildScope build(world);
     GameObject* go = builder_(*this, parent);
-    world.EndBuild();
     return go;
 }
 
@@ -23,13 +22,12 @@ GameObject* Template::Instantiate(const glm::vec3& position, const glm::quat& ro
                                   Transform* parent) const {
     if (!builder_) return nullptr;
     World& world = World::Current();
-    world.BeginBuild();
+    World::BuildScope build(world);
     GameObject* go = builder_(*this, parent);
     if (go) {
         go->transform()->SetPosition(position);
         go->transform()->SetRotation(rotation);
     }
-    world.EndBuild();
     return go;
 }
 

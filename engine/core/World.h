@@ -26,6 +26,8 @@ enum class LoadSceneMode { Single, Additive };
 // Everything that runs: scenes and their objects, the live component lists, routines, timers,
 // tweens, the main-thread queue and the registered systems. One World is current at a time;
 // game code reaches it through World::Current() and the static helpers built on it.
+// A World is used from the main thread only; other threads hand their results over through
+// mainThread(), which runs them at the start of the next frame.
 class World {
 public:
     World();
@@ -36,7 +38,22 @@ public:
     static World& Current();
     static bool HasCurrent();
 
-    // Advances one frame of unscaled length dt in the frame order of WorldSystem.
+    // Advances one frame of unscaled length dt, in this order:
+    //   1. the main-thread queue: work handed over by other threads;
+    //   2. scene loads and unloads asked for since the last frame;
+    //   3. each system's BeginFrame (input);
+    //   4. Start of every component that has not started yet;
+    //   5. the fixed steps this frame's time covers (none or several), each one FixedUpdate of
+    //      every component, then each system's FixedStep (physics and triggers);
+    //   6. Start again, for what the fixed steps created;
+    //   7. Update of every component, then each system's AfterUpdate (navigation);
+    //   8. routines, then delayed calls and timers, then tweens;
+    //   9. LateUpdate of every component, then each system's AfterLateUpdate (camera rig,
+    //      particles);
+    //  10. the destroy queue (OnDisable and OnDestroy of what was destroyed this frame, or whose
+    //      delay ran out);
+    //  11. each system's EndFrame (the saved-state commit).
+    // Rendering happens after Step returns. tests/engine/core/FrameOrderTest.cpp checks the order.
     void Step(float dt);
     void RunFor(float seconds, float dt = 1.f / 60.f);
     // Steps until pred is true or maxSeconds pass; returns whether pred became true.
@@ -59,9 +76,24 @@ public:
     // The scene new objects go to: the one being built, else the active one.
     Scene& CreationScene();
 
-    // While a build scope is open, activation callbacks wait until the outermost scope closes.
-    void BeginBuild();
-    void EndBuild();
+    // While a build scope is open, the Awake and OnEnable of the objects created wait until the
+    // outermost scope closes, so a tree is wired before any of it wakes:
+    //   World::BuildScope build(world);  // ... create and wire; wakes when build goes
+    // Close() ends the scope early, for a caller that goes on with the built objects.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& world = World::Current()) : world_(&world) { world_->BeginBuild(); }
+        ~BuildScope() { Close(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        void Close() {
+            if (world_) world_->EndBuild();
+            world_ = nullptr;
+        }
+
+    private:
+        World* world_;
+    };
 
     // Systems, owned by the World, one per type.
     template <class T, class... Args>
@@ -82,6 +114,13 @@ public:
 
     int liveComponentCount() const;
 
+private:
+    friend class Component;
+    friend class GameObject;
+
+    void BeginBuild();
+    void EndBuild();
+
     // Called by GameObject and Component as their activity changes.
     void ActivateComponent(Component* c);
     void DeactivateComponent(Component* c);
@@ -90,7 +129,6 @@ public:
     // Drops every reference the World holds to a component that is being freed.
     void ForgetComponent(Component* c);
 
-private:
     struct SceneEntry {
         std::string name;
         SceneBuilder builder;

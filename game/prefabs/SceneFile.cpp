@@ -226,13 +226,12 @@ SceneFile SceneFile::Parse(const json& root, std::string file, std::vector<std::
 std::vector<GameObject*> SceneFile::Instantiate(Transform* parent) const {
     World& world = World::Current();
     // One scope for the whole file: no object wakes before every placement exists.
-    world.BeginBuild();
+    World::BuildScope build(world);
     std::vector<GameObject*> built;
     built.reserve(placements.size());
     for (size_t i = 0; i < placements.size(); ++i) built.push_back(InstantiatePlacement(i, parent));
     for (size_t i = 0; i < placements.size(); ++i)
         if (built[i]) Wire(placements[i], built[i], built);
-    world.EndBuild();
     return built;
 }
 

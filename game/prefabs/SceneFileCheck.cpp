@@ -239,7 +239,7 @@ int CheckScenes(const std::string& contentDir, std::ostream& out) {
 
         // Built inside an open scope and destroyed before it closes, so nothing wakes.
         World& world = World::Current();
-        world.BeginBuild();
+        World::BuildScope build(world);
         size_t current = 0;
         const Log::Sink previous = Log::SetSink([&](LogLevel level, const std::string& message) {
             if (level != LogLevel::Info)
@@ -253,7 +253,6 @@ int CheckScenes(const std::string& contentDir, std::ostream& out) {
         scene.CheckBuilt(built, tables, errors);
         for (GameObject* go : built)
             if (go) DestroyImmediate(go);
-        world.EndBuild();
     }
 
     if (!errors.empty()) {

@@ -184,9 +184,9 @@ TEST_F(InterfaceRenderTest, SettingsAndActionsInVietnamese) {
     GameDataLoad load = LoadGameData(HM_CONTENT_DIR);
     ASSERT_TRUE(load.ok());
     ASSERT_TRUE(LanguageManager::SetLanguageOverride("vi"));
-    world->BeginBuild();
+    World::BuildScope build(*world);
     GameObject::Create("LanguageManager")->AddComponent<LanguageManager>()->Language = load.data.Language;
-    world->EndBuild();
+    build.Close();
     LanguageManager::SetLanguageOverride("");
     UIAction* actions = Build(&ActionPanelPrefab::Build)->GetComponent<UIAction>();
     UISetting* settings = Build(&SettingsPanelPrefab::Build)->GetComponent<UISetting>();

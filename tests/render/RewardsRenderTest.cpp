@@ -42,7 +42,7 @@ protected:
         GameDataLoad load = LoadGameData(HM_CONTENT_DIR);
         ASSERT_TRUE(load.ok());
         PlayerPrefSave::SetIdMissionCurrent(9);
-        world->BeginBuild();
+        World::BuildScope build(*world);
         GameObject::Create(Observer::EventDispatcher::kObjectName)->AddComponent<Observer::EventDispatcher>();
         GameObject::Create("LanguageManager")->AddComponent<LanguageManager>()->Language = load.data.Language;
         UIController* controller = GameObject::Create("UIController")->AddComponent<UIController>();
@@ -53,7 +53,7 @@ protected:
         meadow->raycastTarget = false;
         hud = AddProgressionInterface(canvas->transform(), controller).hud;
         rewards = AddRewardsInterface(canvas->transform(), hud, controller);
-        world->EndBuild();
+        build.Close();
         RunFor(1.1f);
     }
     void TearDown() override {

@@ -109,13 +109,12 @@ void Card(Transform* root, HouseAdNetwork* network) {
 }  // namespace
 
 HouseAdNetwork* HouseAdPrefab::Build(HouseAdNetwork::Fill fill) {
-    World::Current().BeginBuild();
+    World::BuildScope build;
     Canvas* canvas = UiStyle::GameCanvas("HouseAds", kSortingOrder);
     HouseAdNetwork* network = canvas->gameObject()->AddComponent<HouseAdNetwork>();
     network->fill = fill;
     Banner(canvas->transform(), network);
     Card(canvas->transform(), network);
-    World::Current().EndBuild();
     return network;
 }
 

@@ -19,7 +19,7 @@ constexpr char32_t kTea = 0x2615;
 }  // namespace
 
 UINeedBreak* NeedBreakPrefab::Build(Transform* parent) {
-    World::Current().BeginBuild();
+    World::BuildScope build;
     UiStyle::Popup popup = UiStyle::PopupWindow(kName, parent, {860.f, 980.f});
     popup.ui->isChangeControl = true;
     UINeedBreak* prompt = popup.root->gameObject()->AddComponent<UINeedBreak>();
@@ -45,7 +45,6 @@ UINeedBreak* NeedBreakPrefab::Build(Transform* parent) {
     close->onClick.AddListener([self] {
         if (UINeedBreak* p = self.Get()) p->HidePopup();
     });
-    World::Current().EndBuild();
     return prompt;
 }
 

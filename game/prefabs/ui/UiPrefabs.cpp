@@ -26,11 +26,11 @@ GameObject* Make(const char* name, PrefabBuilder builder, Transform* parent) {
 void BuildBootInterface(Transform* canvas) {
     Make(ActionPanelPrefab::kName, &ActionPanelPrefab::Build, canvas);
     // The gear and the panel are built together: the gear needs the panel to open.
-    World::Current().BeginBuild();
+    World::BuildScope build;
     GameObject* settings = SettingsPanelPrefab::Build(Template(), canvas);
     SettingsPanelPrefab::BuildGearButton(canvas, settings->GetComponent<UISetting>());
     settings->transform()->SetAsLastSibling();
-    World::Current().EndBuild();
+    build.Close();
 
     Canvas* overlay = UiStyle::GameCanvas("OverlayCanvas", kOverlaySortingOrder);
     Make(NoticePrefab::kName, &NoticePrefab::Build, overlay->transform());

@@ -25,7 +25,7 @@ protected:
     // The boost as the HUD holds it: its button, its indicator and the two texts of time left.
     void Make() {
         SpecialCountdown::boostActive = false;
-        world->BeginBuild();
+        World::BuildScope build(*world);
         Canvas* canvas = UiFactory::CreateCanvas("Canvas");
         GameObject* root =
             UiFactory::CreateElement("Boost", canvas->transform(), {0.5f, 0.5f}, {128.f, 128.f})
@@ -41,7 +41,7 @@ protected:
         countdown->countdownText2 =
             UiFactory::CreateText("Text2", root->transform(), {0.5f, 0.5f}, {200.f, 60.f}, "");
         hud = GameObject::Create("UIMain")->AddComponent<UIMain>();
-        world->EndBuild();
+        build.Close();
         Step();
     }
     void RestartAfter(int64_t seconds) {

@@ -79,7 +79,7 @@ protected:
         SCR_Pool::Flush();
         previousSink = Log::SetSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
 
-        world->BeginBuild();
+        World::BuildScope build(*world);
         Add<Observer::EventDispatcher>(Observer::EventDispatcher::kObjectName);
         backend = Add<RecordingBackend>("PlayfabManager");
         controller = Add<UIController>("UIController");
@@ -116,7 +116,7 @@ protected:
         }
         marker = MissionPrefab::BuildMarker(Template(), nullptr);
         manager->objArrow = marker;
-        world->EndBuild();
+        build.Close();
         PlayerPrefSave::SetIdLanguage(LanguageManager::kEnglish);
         Step();
     }

@@ -43,10 +43,10 @@ protected:
         else
             Destroy(wheel()->gameObject());
         Step();
-        world->BeginBuild();
+        World::BuildScope build(*world);
         FortuneWheelManager* again = WheelPrefab::Build(Template(), ui.hud->transform()->parent())
                                          ->GetComponent<FortuneWheelManager>();
-        world->EndBuild();
+        build.Close();
         RunFor(1.05f);
         run_ = again;
         return again;

@@ -58,12 +58,12 @@ protected:
         language->Language.data[kTextFreeSpin].eng = "Free spin!";
         language->Language.data[kTextNoPurchases].eng = "Purchases are not available in this version";
         language->Language.data[kTextGemsShort].eng = "Not enough gems!";
-        world->BeginBuild();
+        World::BuildScope build(*world);
         ads = Add<ScriptedAds>("AdManager");
         Transform* canvas = ui.hud->transform()->parent();
         rewards = AddRewardsInterface(canvas, ui.hud, controller);
         notice = NoticePrefab::Build(Template(), canvas);
-        world->EndBuild();
+        build.Close();
         Step();
     }
     void TearDown() override {

@@ -30,7 +30,7 @@ protected:
             UiFactory::CreateButton("Behind", canvas->transform(), {0.5f, 0.5f}, {400.f, 200.f}, "Behind");
         behind->onClick.AddListener([this] { ++behindClicks; });
 
-        world->BeginBuild();
+        World::BuildScope build(*world);
         RectTransform* root =
             UiFactory::CreateElement("Panel", canvas->transform(), {0.5f, 0.5f}, {0.f, 0.f});
         root->Stretch();
@@ -51,7 +51,6 @@ protected:
         ui->eventShow.push_back([this] { OnShowCallback(); });
         ui->eventShow.push_back({});  // an empty entry is skipped
         ui->eventHide.push_back([this] { OnHideCallback(); });
-        world->EndBuild();
     }
 
     // What the callbacks see proves the order of the steps around them.
@@ -219,10 +218,10 @@ TEST_F(BaseUITest, TouchesStopAtOnceOnHideEvenWhileFading) {
 TEST_F(BaseUITest, APanelWithoutACanvasGroupSaysSoAndStillWorks) {
     std::vector<std::string> lines;
     Log::Sink previous = Log::SetSink([&](LogLevel, const std::string& m) { lines.push_back(m); });
-    world->BeginBuild();
+    World::BuildScope build(*world);
     RectTransform* bare = UiFactory::CreateElement("Bare", canvas->transform(), {0.5f, 0.5f}, {100.f, 100.f});
     BaseUI* other = bare->gameObject()->AddComponent<BaseUI>();
-    world->EndBuild();
+    build.Close();
     Log::SetSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("\"Bare\""), std::string::npos) << lines[0];

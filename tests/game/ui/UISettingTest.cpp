@@ -110,11 +110,11 @@ TEST_F(UISettingTest, SwitchesApplyTheVolumesAtOnce) {
 }
 
 TEST_F(UISettingTest, TheGearOpensThePanelAndTheCrossClosesIt) {
-    world->BeginBuild();
+    World::BuildScope build(*world);
     UISetting* panel = SettingsPanelPrefab::Build(Template(), canvas->transform())->GetComponent<UISetting>();
     Button* gear = SettingsPanelPrefab::BuildGearButton(canvas->transform(), panel);
     panel->transform()->SetAsLastSibling();
-    world->EndBuild();
+    build.Close();
     Step();
     RunFor(0.6f);
     Tap(panel->btnMusic.Get());
