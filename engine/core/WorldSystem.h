@@ -2,11 +2,8 @@
 
 namespace hm {
 
-// A service the World drives in its frame order (physics, navigation, audio, input, store).
-// Frame order: main-thread queue → scene loads → BeginFrame (input) → fixed steps
-// (FixedUpdate, then FixedStep: physics and triggers) → Start → Update → AfterUpdate
-// (navigation) → routines and timers → tweens → LateUpdate → AfterLateUpdate (camera rig,
-// particles) → destroy queue → EndFrame (saved-state commit).
+// A service the World drives in its frame order (physics, navigation, audio, input, store):
+// World::Step says when each hook runs.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
