@@ -45,7 +45,7 @@ TEST_F(MachinePanelRenderTest, OneRowInEachState) {
     PlayerPrefSave::SetLevelCurrent(30);
     PlayerPrefSave::SetGem(50);
     for (int id : {0, 1, 6, 8, 9}) PlayerPrefSave::ChangeTotalProduct(id, 5);
-    world->BeginBuild();
+    World::BuildScope build(*world);
     GameObject::Create(Observer::EventDispatcher::kObjectName)->AddComponent<Observer::EventDispatcher>();
     GameObject::Create("LanguageManager")->AddComponent<LanguageManager>()->Language = load.data.Language;
     GameObject::Create("UIController")->AddComponent<UIController>();
@@ -73,7 +73,7 @@ TEST_F(MachinePanelRenderTest, OneRowInEachState) {
     MachineController* machine = Template(MachinePrefab::kName, &MachinePrefab::Build, placement)
                                      .Instantiate()
                                      ->GetComponent<MachineController>();
-    world->EndBuild();
+    build.Close();
     RunFor(MachineController::kDeafSeconds + 0.1f);
 
     EventDispatcherExtension::PostEvent<EventID::OnShowUIMachine>(machine, MessageUIMachine{machine});
