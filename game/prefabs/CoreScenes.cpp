@@ -1,6 +1,7 @@
 #include "game/prefabs/CoreScenes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcher.h"
@@ -13,7 +14,6 @@
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
-#include "engine/core/Template.h"
 #include "game/prefabs/ui/MachinePanelPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
