@@ -14,11 +14,15 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/EventDispatcherExtension.h"
+#include "game/core/MessageUIMachine.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/MachineController.h"
 #include "game/farm/PositionKey.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/prefabs/MachinePrefab.h"
+#include "game/ui/BaseUI.h"
+#include "game/ui/UIMachine.h"
 
 namespace {
 
@@ -92,16 +96,20 @@ void BM_MachineCatchUpAfter30Days(benchmark::State& state) {
 }
 BENCHMARK(BM_MachineCatchUpAfter30Days)->Unit(benchmark::kMicrosecond);
 
-// One frame of the farm's logic with a recipe running on every machine and the rest queued.
+// One frame of the farm's logic with a recipe running on every machine and the rest queued; with
+// the argument 1 the bakery's panel is open too, its rows refreshing ten times a second.
 void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
+    const bool panelOpen = state.range(0) == 1;
     hm::World world;
     if (!BootToFarm(state, world)) return;
     hm::PlayerPrefSave::SetIdMissionCurrent(9);
     world.RunFor(hm::MachineController::kDeafSeconds + 0.1f, kStep);
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
     int machines = 0;
+    hm::MachineController* bakery = nullptr;
     for (hm::GameObject* root : farm->GetRootGameObjects())
         for (hm::MachineController* m : root->GetComponentsInChildren<hm::MachineController>()) {
+            if (m->name() == "Machine_Bakery") bakery = m;
             for (size_t i = 0; i < m->listProduce.size(); ++i) {
                 for (const hm::ItemMaterial& mat : m->listProduce[i].itemMaterials)
                     hm::PlayerPrefSave::ChangeTotalProduct(mat.id, mat.totalNeed);
@@ -110,7 +118,18 @@ void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
             if (!m->isProducing) return state.SkipWithError("a machine would not start");
             ++machines;
         }
-    if (machines < 3) return state.SkipWithError("the farm lacks its machines");
+    if (machines < 3 || !bakery) return state.SkipWithError("the farm lacks its machines");
+    if (panelOpen) {
+        hm::Observer::EventDispatcherExtension::PostEvent<hm::EventID::OnShowUIMachine>(
+            bakery, hm::MessageUIMachine{bakery});
+        world.Step(kStep);
+        hm::BaseUI* popup = nullptr;
+        for (hm::GameObject* root : world.GetSceneByBuildIndex(hm::CoreScenes::kBoot)->GetRootGameObjects())
+            for (hm::UIMachine* panel : root->GetComponentsInChildren<hm::UIMachine>(true))
+                popup = panel->popup.Get();
+        if (!popup || !popup->gameObject()->activeInHierarchy())
+            return state.SkipWithError("the machine panel did not open");
+    }
     std::vector<double> us;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -122,6 +141,6 @@ void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
     state.counters["p99_us"] = us[std::min(us.size() - 1, size_t(0.99 * double(us.size())))];
     state.counters["machines"] = machines;
 }
-BENCHMARK(BM_FarmLogicFrameWithMachinesRunning)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmLogicFrameWithMachinesRunning)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
