@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/farm/TurnAcceleration.h"
 
 namespace hm {
 
@@ -53,15 +54,7 @@ glm::vec3 AnimalAutoMove::RandomNavmeshLocation(float radius) {
 }
 
 void AnimalAutoMove::Update() {
-    NavMeshAgent* a = agent.Get();
-    if (!a || !a->hasPath() || a->remainingDistance() < kSteerDistance) return;
-    glm::vec3 forward = transform()->forward();
-    glm::vec3 to = a->steeringTarget() - transform()->position();
-    forward.y = 0.f;
-    to.y = 0.f;
-    if (glm::length(forward) < 1e-5f || glm::length(to) < 1e-5f) return;
-    const float cosine = glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(to)), -1.f, 1.f);
-    a->acceleration = a->speed * glm::degrees(std::acos(cosine));
+    if (NavMeshAgent* a = agent.Get()) TurnAcceleration(*a, *transform());
 }
 
 }  // namespace hm

@@ -21,8 +21,6 @@ class AnimalAutoMove : public Component {
 public:
     static constexpr float kMinWait = 4.f;
     static constexpr float kMaxWait = 6.f;
-    // Below this much path left the acceleration is left as it is.
-    static constexpr float kSteerDistance = 0.5f;
     static constexpr int kWalkableArea = 1;
 
     float _radius = 2.f;

@@ -21,6 +21,7 @@
 #include "game/core/UIController.h"
 #include "game/farm/CustomerManager.h"
 #include "game/farm/FarmerZone.h"
+#include "game/farm/TurnAcceleration.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
 #include "game/presentation/SoundId.h"
@@ -304,15 +305,7 @@ void CustomerController::Update() {
 }
 
 void CustomerController::Steer() {
-    NavMeshAgent* a = agent.Get();
-    if (!a || !a->hasPath() || a->remainingDistance() < kSteerDistance) return;
-    glm::vec3 forward = transform()->forward();
-    glm::vec3 to = a->steeringTarget() - transform()->position();
-    forward.y = 0.f;
-    to.y = 0.f;
-    if (glm::length(forward) < 1e-5f || glm::length(to) < 1e-5f) return;
-    const float cosine = glm::clamp(glm::dot(glm::normalize(forward), glm::normalize(to)), -1.f, 1.f);
-    a->acceleration = a->speed * glm::degrees(std::acos(cosine));
+    if (NavMeshAgent* a = agent.Get()) TurnAcceleration(*a, *transform());
 }
 
 }  // namespace hm

@@ -38,7 +38,6 @@ public:
     static constexpr float kSecondsPerLine = 180.f;
     static constexpr int kMaxCount = 1000;
     static constexpr float kArriveDistance = 1.f;
-    static constexpr float kSteerDistance = 0.5f;
     static constexpr float kFxHeight = 10.f;
     static constexpr int kFxPaid = 2;
     static constexpr int kFxTimeOut = 3;
