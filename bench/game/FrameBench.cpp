@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "bench/game/BootToFarm.h"
 #include "engine/app/App.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -41,29 +42,6 @@ constexpr float kStep = 1.f / 60.f;
 // The farmer turns round every two seconds of walking, so he keeps walking rather than
 // standing against a fence for most of the run.
 constexpr int kFramesPerLeg = 120;
-
-// Boots the game headless in world and steps until the farm is loaded.
-bool BootToFarm(benchmark::State& state, hm::World& world) {
-    hm::Input::Reset();
-    hm::GameOptions options;
-    options.memoryStore = true;
-    std::ostringstream errors;
-    if (!hm::InstallGame(world, options, errors)) {
-        state.SkipWithError(errors.str().c_str());
-        return false;
-    }
-    const bool loaded = world.RunUntil(
-        [&] {
-            hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
-            return farm && farm->isLoaded();
-        },
-        5.f, kStep);
-    if (!loaded) {
-        state.SkipWithError("the farm scene did not load");
-        return false;
-    }
-    return true;
-}
 
 // Holds D or A (turning every kFramesPerLeg frames) and adds up how far the farmer walked.
 class Walk {
@@ -121,7 +99,7 @@ private:
 // One frame of the farm's game logic (every component, triggers, tweens, routines), no drawing.
 void BM_FarmLogicFrame(benchmark::State& state) {
     hm::World world;
-    if (!BootToFarm(state, world)) return;
+    if (!hm::bench::BootToFarm(state, world)) return;
     Walk walk;
     if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
     FrameTimes times;
@@ -141,7 +119,7 @@ BENCHMARK(BM_FarmLogicFrame)->Unit(benchmark::kMicrosecond);
 // pen's countdown ticks, beside the fruit trees growing and the storage house.
 void BM_FarmLogicFrameWithWanderingPens(benchmark::State& state) {
     hm::World world;
-    if (!BootToFarm(state, world)) return;
+    if (!hm::bench::BootToFarm(state, world)) return;
     Walk walk;
     if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
@@ -238,7 +216,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
     };
     {
         hm::World world;
-        if (!BootToFarm(state, world)) return;
+        if (!hm::bench::BootToFarm(state, world)) return;
         // Through the loading screen as the game draws it, then a second for the interface's
         // entrance and the driver's first use of each shader variant.
         for (int i = 0; i < 60 * 10 && !LoadingClosed(); ++i) drawFrame(world);
@@ -302,7 +280,7 @@ void BM_FarmRenderedHarvestBurst(benchmark::State& state) {
     const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
     {
         hm::World world;
-        if (!BootToFarm(state, world)) return;
+        if (!hm::bench::BootToFarm(state, world)) return;
         auto drawFrame = [&] {
             world.Step(kStep);
             renderer->Render(frame);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/BootToFarm.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -30,30 +31,11 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 1.f / 60.f;
 constexpr int64_t kThirtyDays = 30 * 86400;
 
-bool BootToFarm(benchmark::State& state, hm::World& world) {
-    hm::Input::Reset();
-    hm::GameOptions options;
-    options.memoryStore = true;
-    std::ostringstream errors;
-    if (!hm::InstallGame(world, options, errors)) {
-        state.SkipWithError(errors.str().c_str());
-        return false;
-    }
-    const bool loaded = world.RunUntil(
-        [&] {
-            hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
-            return farm && farm->isLoaded();
-        },
-        5.f, kStep);
-    if (!loaded) state.SkipWithError("the farm scene did not load");
-    return loaded;
-}
-
 // The catch-up of a machine with four recipes queued (one running, three waiting) after thirty
 // days away, which leaves the whole queue done.
 void BM_MachineCatchUpAfter30Days(benchmark::State& state) {
     hm::World world;
-    if (!BootToFarm(state, world)) return;
+    if (!hm::bench::BootToFarm(state, world)) return;
     const glm::vec3 at{40.f, 0.f, 40.f};
     const nlohmann::json wheat = {{{"id", 0}, {"totalNeed", 3}}};
     nlohmann::json recipes = nlohmann::json::array();
@@ -96,12 +78,12 @@ void BM_MachineCatchUpAfter30Days(benchmark::State& state) {
 }
 BENCHMARK(BM_MachineCatchUpAfter30Days)->Unit(benchmark::kMicrosecond);
 
-// One frame of the farm's logic with a recipe running on every machine and the rest queued; with
+// One frame of the farm's logic with a recipe running on every machine in view and the rest queued; with
 // the argument 1 the bakery's panel is open too, its rows refreshing ten times a second.
 void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
     const bool panelOpen = state.range(0) == 1;
     hm::World world;
-    if (!BootToFarm(state, world)) return;
+    if (!hm::bench::BootToFarm(state, world)) return;
     hm::PlayerPrefSave::SetIdMissionCurrent(9);
     world.RunFor(hm::MachineController::kDeafSeconds + 0.1f, kStep);
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
@@ -118,7 +100,8 @@ void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
             if (!m->isProducing) return state.SkipWithError("a machine would not start");
             ++machines;
         }
-    if (machines < 3 || !bakery) return state.SkipWithError("the farm lacks its machines");
+    // The popcorn maker waits behind its unlock plot on a fresh farm; the bakery and the dairy run.
+    if (machines < 2 || !bakery) return state.SkipWithError("the farm lacks its machines");
     if (panelOpen) {
         hm::Observer::EventDispatcherExtension::PostEvent<hm::EventID::OnShowUIMachine>(
             bakery, hm::MessageUIMachine{bakery});

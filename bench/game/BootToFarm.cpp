@@ -1,0 +1,32 @@
+#include "bench/game/BootToFarm.h"
+
+#include <sstream>
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/boot/GameBootstrap.h"
+#include "game/prefabs/CoreScenes.h"
+
+namespace hm::bench {
+
+bool BootToFarm(benchmark::State& state, World& world) {
+    Input::Reset();
+    GameOptions options;
+    options.memoryStore = true;
+    std::ostringstream errors;
+    if (!InstallGame(world, options, errors)) {
+        state.SkipWithError(errors.str().c_str());
+        return false;
+    }
+    const bool loaded = world.RunUntil(
+        [&] {
+            Scene* farm = world.GetSceneByBuildIndex(CoreScenes::kFarm);
+            return farm && farm->isLoaded();
+        },
+        5.f, 1.f / 60.f);
+    if (!loaded) state.SkipWithError("the farm scene did not load");
+    return loaded;
+}
+
+}  // namespace hm::bench

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace hm {
+class World;
+}
+
+namespace hm::bench {
+
+// Boots the game headless in world (in-memory save) and steps at 60 Hz until the farm scene has
+// loaded; on failure the benchmark is skipped with the reason and false comes back.
+bool BootToFarm(benchmark::State& state, World& world);
+
+}  // namespace hm::bench
