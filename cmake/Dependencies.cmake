@@ -8,6 +8,8 @@ find_package(Freetype REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(CURL REQUIRED)
+# The backend server: cpp-httplib, built with the flags pkg-config gives.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(HM_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

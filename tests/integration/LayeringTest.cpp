@@ -81,6 +81,18 @@ TEST(Layering, TheEngineNeverIncludesTheGame) {
     for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
+TEST(Layering, TheBackendServerKnowsNothingOfTheGame) {
+    std::vector<std::string> problems;
+    for (const Include& i : IncludesUnder("backend"))
+        if (i.target.rfind("game/", 0) == 0 ||
+            (i.target.rfind("engine/", 0) == 0 && i.target.rfind("engine/core/", 0) != 0))
+            problems.push_back(Where(i) + "the server sits on the engine's core alone");
+    for (const Include& i : IncludesUnder("game"))
+        if (i.target.rfind("backend/", 0) == 0)
+            problems.push_back(Where(i) + "the game reaches the server over HTTP, not by its headers");
+    for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
 TEST(Layering, TheGameReachesTheLibrariesOnlyThroughTheEngine) {
     std::vector<std::string> problems;
     for (const Include& i : IncludesUnder("game"))

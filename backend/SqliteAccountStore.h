@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "backend/AccountStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hm::backend {
+
+// Accounts in accounts.db (SQLite, WAL journal) in a data folder. One connection serves every
+// thread in turn: each request is a single short statement or transaction.
+class SqliteAccountStore : public AccountStore {
+public:
+    // Creates the folder and the tables when missing; throws StoreError naming the file.
+    explicit SqliteAccountStore(const std::filesystem::path& dataDir);
+    ~SqliteAccountStore() override;
+    SqliteAccountStore(const SqliteAccountStore&) = delete;
+    SqliteAccountStore& operator=(const SqliteAccountStore&) = delete;
+
+    static constexpr const char* kFileName = "accounts.db";
+
+    bool Login(const std::string& player) override;
+    std::optional<Account> Find(const std::string& player) override;
+    ChangeResult Change(const std::string& player, Currency currency, std::int64_t delta) override;
+    void AddEvents(const std::string& player, const std::vector<Event>& events,
+                   std::int64_t received) override;
+    std::vector<StoredEvent> Events(const std::string& player) override;
+    std::vector<Account> All() override;
+
+private:
+    class Statement;
+
+    void Exec(const char* sql);
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+};
+
+}  // namespace hm::backend
