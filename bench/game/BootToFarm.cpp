@@ -2,10 +2,13 @@
 
 #include <sstream>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/PlayerPrefSave.h"
+#include "game/farm/UnlockItem.h"
 #include "game/prefabs/CoreScenes.h"
 
 namespace hm::bench {
@@ -27,6 +30,19 @@ bool BootToFarm(benchmark::State& state, World& world) {
         5.f, 1.f / 60.f);
     if (!loaded) state.SkipWithError("the farm scene did not load");
     return loaded;
+}
+
+int BuyEveryPlot(World& world) {
+    Scene* farm = world.GetSceneByBuildIndex(CoreScenes::kFarm);
+    if (!farm) return 0;
+    int plots = 0;
+    for (GameObject* root : farm->GetRootGameObjects())
+        for (UnlockItem* plot : root->GetComponentsInChildren<UnlockItem>(true)) {
+            PlayerPrefSave::UnlockItem(plot->gameObject()->name);
+            plot->CheckUnlock();
+            ++plots;
+        }
+    return plots;
 }
 
 }  // namespace hm::bench

@@ -12,4 +12,8 @@ namespace hm::bench {
 // loaded; on failure the benchmark is skipped with the reason and false comes back.
 bool BootToFarm(benchmark::State& state, World& world);
 
+// Buys every unlock plot of the loaded farm, so the whole farm stands: each revealed object is
+// shown (and starts) as on a farm where everything has been bought. Returns how many plots.
+int BuyEveryPlot(World& world);
+
 }  // namespace hm::bench

@@ -191,12 +191,12 @@ private:
     std::vector<double> shadow_, camera_, overlay_;
 };
 
-// The whole farm as the game draws it in a 540 × 960 offscreen window: the logic step, the
-// frame and the swap, timed from the start of one frame to the start of the next (the renderer
-// keeps at most one frame queued, so this is what the game's loop pays). The loading screen is
-// stepped past first. Fixed iterations keep the run to one GL context, the process's first,
-// as in the game (later contexts of a process draw measurably faster). After the timed frames,
-// more frames are drawn with a finish after each stage for the time by stage.
+// The whole farm, every plot bought, as the game draws it in a 540 × 960 offscreen window: the logic step,
+// the frame and the swap, timed from the start of one frame to the start of the next (the renderer keeps at
+// most one frame queued, so this is what the game's loop pays). The loading screen is stepped past first.
+// Fixed iterations keep the run to one GL context, the process's first, as in the game (later contexts of a
+// process draw measurably faster). After the timed frames, more frames are drawn with a finish after each
+// stage for the time by stage.
 void BM_FarmRenderedFrame(benchmark::State& state) {
     hm::WindowOptions wo;
     wo.offscreen = true;
@@ -217,6 +217,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
     {
         hm::World world;
         if (!hm::bench::BootToFarm(state, world)) return;
+        state.counters["plots_bought"] = hm::bench::BuyEveryPlot(world);
         // Through the loading screen as the game draws it, then a second for the interface's
         // entrance and the driver's first use of each shader variant.
         for (int i = 0; i < 60 * 10 && !LoadingClosed(); ++i) drawFrame(world);

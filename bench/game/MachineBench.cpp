@@ -85,13 +85,14 @@ void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
     hm::World world;
     if (!hm::bench::BootToFarm(state, world)) return;
     hm::PlayerPrefSave::SetIdMissionCurrent(9);
+    hm::bench::BuyEveryPlot(world);
     world.RunFor(hm::MachineController::kDeafSeconds + 0.1f, kStep);
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
     int machines = 0;
     hm::MachineController* bakery = nullptr;
     for (hm::GameObject* root : farm->GetRootGameObjects())
         for (hm::MachineController* m : root->GetComponentsInChildren<hm::MachineController>()) {
-            if (m->name() == "Machine_Bakery") bakery = m;
+            if (m->name() == "Bakery") bakery = m;
             for (size_t i = 0; i < m->listProduce.size(); ++i) {
                 for (const hm::ItemMaterial& mat : m->listProduce[i].itemMaterials)
                     hm::PlayerPrefSave::ChangeTotalProduct(mat.id, mat.totalNeed);
@@ -100,7 +101,7 @@ void BM_FarmLogicFrameWithMachinesRunning(benchmark::State& state) {
             if (!m->isProducing) return state.SkipWithError("a machine would not start");
             ++machines;
         }
-    // The popcorn maker waits behind its unlock plot on a fresh farm; the bakery and the dairy run.
+    // Every plot bought: all the farm's machines run.
     if (machines < 2 || !bakery) return state.SkipWithError("the farm lacks its machines");
     if (panelOpen) {
         hm::Observer::EventDispatcherExtension::PostEvent<hm::EventID::OnShowUIMachine>(

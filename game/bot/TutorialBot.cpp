@@ -23,11 +23,14 @@
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/MachineController.h"
+#include "game/farm/UnlockItem.h"
 #include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UIMission.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/ItemUIMachine.h"
 #include "game/ui/UIAction.h"
+#include "game/ui/UIMachine.h"
 
 namespace hm {
 
@@ -102,22 +105,37 @@ void TutorialBot::Decide() {
     if (now < calmUntil_) return;
 
     if (WatchAdvertisement()) return;
-    if (Button* close = PopupCloseButton(); close && TapButton(close)) return;
+    Transform* target = Target();
+    UnlockItem* plot = LockedPlot(target);
+    if (!plot) target = Working(target);
+    MachineController* machine = plot ? nullptr : MachineOf(target);
+    const BaseUI* machinePopup = MachinePopupFor(machine);
+    if (Button* close = PopupCloseButton(machinePopup); close && TapButton(close)) return;
+    if (machinePopup) {
+        finger_.Release();
+        steppingOut_ = false;
+        reopenTries_ = 0;
+        if (WorkMachine(*MachinePanel())) {
+            idleSince_ = -1.f;
+            return;
+        }
+        return Idle(*target);
+    }
     const GameManager* manager = GameManager::instance.Get();
     if (manager && manager->pauseControl) {
         // Something the bot cannot close holds the farmer: wait for it.
         finger_.Release();
         return;
     }
-
-    Transform* target = Target();
     if (!target) {
         // A mission has just been completed and the next one is not shown yet.
         finger_.Release();
         return;
     }
+    if (machine && steppingOut_) return StepOutOf(*machine);
 
     if (AtTarget(target)) {
+        if (plot) return StandOnPlot(*plot);
         if (Button* action = FreeActionButton(); action && TapButton(action)) {
             idleSince_ = -1.f;
             return;
@@ -137,11 +155,20 @@ void TutorialBot::Decide() {
             idleSince_ = -1.f;  // the yield is on its way
             return;
         }
-        if (idleSince_ < 0.f) idleSince_ = now;
-        if (now - idleSince_ >= kIdleSeconds)
-            Finish(kStuckExitCode,
-                   "stuck at mission " + std::to_string(mission_) + ": nothing to do at " + target->name());
-        return;
+        if (machine) {
+            // Its panel did not open as the farmer came in (a machine just revealed is deaf for
+            // a moment, or the panel was closed): walk out and back in.
+            if (idleSince_ < 0.f) idleSince_ = now;
+            if (now - idleSince_ < kReopenSeconds) return;
+            if (++reopenTries_ > kReopenTries)
+                return Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) +
+                                                  ": the machine panel of " + target->name() +
+                                                  " does not open");
+            idleSince_ = -1.f;
+            steppingOut_ = true;
+            return StepOutOf(*machine);
+        }
+        return Idle(*target);
     }
 
     idleSince_ = -1.f;
@@ -159,6 +186,77 @@ void TutorialBot::Decide() {
         return Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) + " on the way to " +
                                           target->name() + ", " + Seconds(distance) + " units short");
     WalkTo(goal);
+}
+
+void TutorialBot::Idle(const Transform& target) {
+    finger_.Release();
+    const float now = Time::time();
+    if (idleSince_ < 0.f) idleSince_ = now;
+    if (now - idleSince_ >= kIdleSeconds)
+        Finish(kStuckExitCode,
+               "stuck at mission " + std::to_string(mission_) + ": nothing to do at " + target.name());
+}
+
+void TutorialBot::StandOnPlot(UnlockItem& plot) {
+    finger_.Release();
+    const float now = Time::time();
+    if (plot.price != paidPrice_) {
+        paidPrice_ = plot.price;
+        idleSince_ = -1.f;  // the gold is going in
+        return;
+    }
+    if (idleSince_ < 0.f) idleSince_ = now;
+    if (now - idleSince_ < kIdleSeconds) return;
+    const std::string why = PlayerPrefSave::LevelCurrent() < plot.levelUnlock
+                                ? "it opens at level " + std::to_string(plot.levelUnlock)
+                                : Seconds(plot.price) + " gold is left to pay, and the farmer has " +
+                                      Seconds(float(PlayerPrefSave::Gold()));
+    Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) + " on the plot " +
+                               plot.gameObject()->name + ": " + why);
+}
+
+bool TutorialBot::WorkMachine(UIMachine& panel) {
+    const MachineController* machine = panel.machine.Get();
+    if (!machine) return false;
+    bool busy = false;
+    for (const Ref<ItemUIMachine>& ref : panel.ListProduce) {
+        const ItemUIMachine* row = ref.Get();
+        if (!row || !row->gameObject()->activeInHierarchy()) continue;
+        if (Button* collect = row->btnHarvest.Get(); Usable(collect) && TapButton(collect)) return true;
+        // A running or queued recipe shows its ring or its wait sign, which take no taps.
+        for (const Ref<Button>& sign : {row->btnInProduce, row->btnWait})
+            busy = busy || (sign && sign->gameObject()->activeInHierarchy());
+    }
+    if (busy) return true;
+    if (mission_ != MachineController::kMissionStart) return false;
+    for (const Ref<ItemUIMachine>& ref : panel.ListProduce) {
+        const ItemUIMachine* row = ref.Get();
+        if (!row || !row->gameObject()->activeInHierarchy() || row->Locked()) continue;
+        Button* produce = row->btnProduce.Get();
+        if (Usable(produce) && Affordable(*machine, row->idNumber) && TapButton(produce)) return true;
+    }
+    return false;
+}
+
+bool TutorialBot::Affordable(const MachineController& machine, int recipe) const {
+    if (recipe < 0 || size_t(recipe) >= machine.listProduce.size()) return false;
+    // The row shows each material's stock against its need; short goods would cost gems.
+    for (const ItemMaterial& m : machine.listProduce[size_t(recipe)].itemMaterials)
+        if (PlayerPrefSave::GetTotalProduct(m.id) < m.totalNeed) return false;
+    return true;
+}
+
+void TutorialBot::StepOutOf(const MachineController& machine) {
+    const glm::vec3 zone = machine.ZoneCentre();
+    glm::vec3 away = zone - machine.transform()->position();
+    away.y = 0.f;
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
+    const Transform* farmer = Farmer();
+    if (!farmer || glm::distance(Flat(farmer->position()), Flat(zone)) > kStepOutDistance) {
+        steppingOut_ = false;
+        return finger_.Release();
+    }
+    WalkTo(zone + away * (kStepOutDistance + 1.f));
 }
 
 void TutorialBot::ReportMissions() {
@@ -204,6 +302,21 @@ Transform* TutorialBot::Target() const {
     return manager->targetMissionLookat[size_t(id)].Get();
 }
 
+UnlockItem* TutorialBot::LockedPlot(Transform* target) const {
+    UnlockItem* plot = target ? target->gameObject()->GetComponent<UnlockItem>() : nullptr;
+    return plot && !plot->IsUnlocked() ? plot : nullptr;
+}
+
+Transform* TutorialBot::Working(Transform* target) const {
+    const UnlockItem* plot = target ? target->gameObject()->GetComponent<UnlockItem>() : nullptr;
+    GameObject* revealed = plot ? plot->objUnlock.Get() : nullptr;
+    return revealed && revealed->activeInHierarchy() ? revealed->transform() : target;
+}
+
+MachineController* TutorialBot::MachineOf(Transform* target) const {
+    return target ? target->gameObject()->GetComponent<MachineController>() : nullptr;
+}
+
 FieldController* TutorialBot::FieldOf(Transform* target) const {
     return target ? target->gameObject()->GetComponent<FieldController>() : nullptr;
 }
@@ -214,7 +327,11 @@ bool TutorialBot::AtTarget(Transform* target) const {
     if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
         return pen->playerOnField;
     const Transform* farmer = Farmer();
-    return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= kArriveDistance;
+    // A plot pays only while the farmer stands on its pad; a machine's zone is shallow.
+    const float near = target->gameObject()->GetComponent<UnlockItem>()          ? kOnPlotDistance
+                       : target->gameObject()->GetComponent<MachineController>() ? kInZoneDistance
+                                                                                 : kArriveDistance;
+    return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= near;
 }
 
 glm::vec3 TutorialBot::Goal(Transform* target) const {
@@ -230,6 +347,20 @@ UIAction* TutorialBot::ActionPanel() {
         if (!panels.empty()) actionPanel_ = panels.front();
     }
     return actionPanel_.Get();
+}
+
+UIMachine* TutorialBot::MachinePanel() {
+    if (!machinePanel_) {
+        const std::vector<UIMachine*> panels = InLoadedScenes<UIMachine>();
+        if (!panels.empty()) machinePanel_ = panels.front();
+    }
+    return machinePanel_.Get();
+}
+
+BaseUI* TutorialBot::MachinePopupFor(const MachineController* machine) {
+    UIMachine* panel = machine ? MachinePanel() : nullptr;
+    BaseUI* popup = panel ? panel->popup.Get() : nullptr;
+    return popup && popup->IsShown() && panel->machine.Get() == machine ? popup : nullptr;
 }
 
 Button* TutorialBot::FreeActionButton() {
@@ -254,9 +385,9 @@ bool TutorialBot::WatchAdvertisement() {
     return true;
 }
 
-Button* TutorialBot::PopupCloseButton() const {
+Button* TutorialBot::PopupCloseButton(const BaseUI* keep) const {
     for (const BaseUI* popup : InLoadedScenes<BaseUI>()) {
-        if (!popup->IsShown()) continue;
+        if (popup == keep || !popup->IsShown()) continue;
         for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>()) {
             if (!Usable(button)) continue;
             for (const char* name : kCloseButtons)

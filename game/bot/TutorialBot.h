@@ -14,18 +14,25 @@
 
 namespace hm {
 
+class BaseUI;
 class Button;
 class FieldController;
 class GameObject;
+class MachineController;
 class PlayerController;
 class Transform;
 class UIAction;
+class UIMachine;
+class UnlockItem;
 
 // Plays the mission chain the way a player would, through the screen only: it looks where the
 // current mission points, walks the farmer there by dragging the joystick, taps the action
 // panel's free buttons (never gems or advertisements), walks over the cells of the field it
-// works, closes the popups that stop the farmer, and waits while a crop grows. It stops when it
-// stands at the mission's target and nothing more happens there.
+// works, closes the popups that stop the farmer, and waits while a crop grows. A locked plot in
+// its way it buys by standing on it while the gold runs; what the plot revealed it works next.
+// At a machine it starts a recipe it has the goods for and collects what is done, through the
+// machine panel, stepping out of the zone and back in when the panel is not open. It stops when
+// it stands at the mission's target and nothing more happens there.
 //
 // Each completed mission is printed on its own line with the game time it took. The run ends
 // (onFinish) with exit code 0 once the goal mission is done, and kStuckExitCode, naming the
@@ -40,6 +47,15 @@ public:
     // Closer than this (world units, along the ground) the farmer stands at a target that has no
     // zone of its own.
     static constexpr float kArriveDistance = 2.f;
+    // Closer than this to a plot's middle the farmer stands well on its pad.
+    static constexpr float kOnPlotDistance = 0.4f;
+    // A machine's zone is shallow: the farmer walks to within this of its middle.
+    static constexpr float kInZoneDistance = 0.6f;
+    // Stepping out of a machine's zone goes this far from its middle.
+    static constexpr float kStepOutDistance = 2.5f;
+    // At a machine whose panel has stayed shut this long, the farmer steps out and back in.
+    static constexpr float kReopenSeconds = 2.f;
+    static constexpr int kReopenTries = 3;
     // Standing at the target this long with nothing to do ends the run.
     static constexpr float kIdleSeconds = 3.f;
     // Walking this long without getting 0.5 closer is being stuck.
@@ -63,6 +79,8 @@ private:
     bool Ready();
     void Decide();
     void Finish(int code, const std::string& why);
+    // Standing at the target with nothing to do: stuck after kIdleSeconds.
+    void Idle(const Transform& target);
     void ReportMissions();
 
     // What the screen shows.
@@ -70,19 +88,35 @@ private:
     Transform* Farmer() const;
     PlayerController* FarmerControl() const;
     FieldController* FieldOf(Transform* target) const;
+    // The plot the mission points at, while it is still locked.
+    UnlockItem* LockedPlot(Transform* target) const;
+    // What to work at the target: a bought plot's revealed object, else the target itself.
+    Transform* Working(Transform* target) const;
+    MachineController* MachineOf(Transform* target) const;
     bool AtTarget(Transform* target) const;
     // Where the farmer goes to work the target.
     glm::vec3 Goal(Transform* target) const;
     UIAction* ActionPanel();
+    UIMachine* MachinePanel();
+    // The machine panel's popup while it shows machine.
+    BaseUI* MachinePopupFor(const MachineController* machine);
     Button* FreeActionButton();
     // True while a house advertisement is on screen: the bot waits it out and closes it.
     bool WatchAdvertisement();
-    Button* PopupCloseButton() const;
+    // A close button of a shown popup, other than keep's.
+    Button* PopupCloseButton(const BaseUI* keep) const;
     std::optional<glm::vec2> SteeringPoint() const;
 
     bool TapButton(Button* button);
     void WalkTo(const glm::vec3& point);
     bool WorkCells(FieldController& field);
+    // True while the plot takes gold; stuck when it takes none for kIdleSeconds.
+    void StandOnPlot(UnlockItem& plot);
+    // Taps the panel's Collect, or a Produce whose goods are in storage while the mission asks
+    // for a start; true also while a recipe runs or waits.
+    bool WorkMachine(UIMachine& panel);
+    bool Affordable(const MachineController& machine, int recipe) const;
+    void StepOutOf(const MachineController& machine);
 
     std::ostream& out_;
     std::function<void()> onFinish_;
@@ -100,6 +134,10 @@ private:
     float closestAt_ = 0.f;
     Ref<Transform> walkingTo_;
     float calmUntil_ = 0.f;  // after a tap, time for the game to answer
+    Ref<UIMachine> machinePanel_;
+    float paidPrice_ = -1.f;    // the plot's price left when the bot last looked
+    bool steppingOut_ = false;  // leaving a machine's zone to walk back in
+    int reopenTries_ = 0;
 };
 
 }  // namespace hm

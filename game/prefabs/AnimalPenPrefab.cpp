@@ -86,6 +86,32 @@ std::shared_ptr<Mesh> CowMesh() {
     return b.Build();
 }
 
+std::shared_ptr<Mesh> SheepMesh() {
+    MeshBuilder b;
+    const glm::vec4 wool = Rgb(0xF4F1EA);
+    const glm::vec4 face = Rgb(0x3A3330);
+    b.SetColor(face);
+    for (float x : {-0.18f, 0.18f})
+        for (float z : {-0.32f, 0.32f}) b.SetTransform({x, 0.2f, z}).Cylinder(0.06f, 0.4f, 5, true);
+    // A body of woolly puffs.
+    b.SetColor(wool);
+    b.SetTransform({0.f, 0.6f, 0.f}, glm::vec3(0.f), {1.f, 0.85f, 1.35f}).Sphere(0.36f, 10, 7, true);
+    for (float x : {-0.2f, 0.2f})
+        for (float z : {-0.28f, 0.f, 0.28f}) b.SetTransform({x, 0.72f, z}).Sphere(0.2f, 7, 5, true);
+    b.SetTransform({0.f, 0.86f, 0.1f}).Sphere(0.2f, 7, 5, true);
+    // Head and ears, looking forward, with a tuft on top.
+    b.SetColor(face)
+        .SetTransform({0.f, 0.74f, 0.52f}, glm::vec3(0.f), {0.8f, 0.9f, 1.1f})
+        .Sphere(0.16f, 8, 6, true);
+    for (float x : {-0.15f, 0.15f})
+        b.SetTransform({x, 0.8f, 0.48f}, {0.f, 0.f, x > 0 ? -30.f : 30.f}, {0.12f, 0.04f, 0.06f})
+            .Sphere(1.f, 6, 4, true);
+    b.SetColor(wool).SetTransform({0.f, 0.9f, 0.5f}).Sphere(0.09f, 6, 4, true);
+    b.SetColor(Rgb(0xFFFFFF));
+    for (float x : {-0.06f, 0.06f}) b.SetTransform({x, 0.78f, 0.65f}).Sphere(0.025f, 5, 3, true);
+    return b.Build();
+}
+
 std::shared_ptr<Mesh> SleepMesh() {
     MeshBuilder b;
     b.SetColor(Rgb(0xCFE6FF));
@@ -136,12 +162,15 @@ std::shared_ptr<Mesh> PenMesh(GameObject* go, float w, float d, bool cows) {
     return b.Build();
 }
 
+// cow: a large beast (cows and sheep) that walks slower and keeps more room; small models (hens
+// and sheep) are drawn half as large again.
 GameObject* MakeAnimal(const std::string& name, Transform* parent, const glm::vec3& at, bool cow,
-                       const std::shared_ptr<Mesh>& model, const std::shared_ptr<Mesh>& sleep) {
+                       bool smallModel, const std::shared_ptr<Mesh>& model,
+                       const std::shared_ptr<Mesh>& sleep) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(at);
     GameObject* body = FarmPieces::Visual("Model", go->transform(), model);
-    if (!cow) body->transform()->SetLocalScale(glm::vec3(1.5f));
+    if (smallModel) body->transform()->SetLocalScale(glm::vec3(1.5f));
     GameObject* fx = FarmPieces::Visual("Sleep", go->transform(), sleep);
     fx->transform()->SetLocalPosition({0.15f, cow ? 1.75f : 1.35f, 0.f});
     fx->SetActive(false);
@@ -172,11 +201,13 @@ GameObject* AnimalPenPrefab::Build(const Template& placement, Transform* parent)
                                  : kName;
     const PlacementValues values(raw, "pen '" + name + "'");
     std::string animal = values.String("animal", "hen");
-    if (animal != "hen" && animal != "cow") {
-        values.Warn("animal", animal, "\"hen\" or \"cow\"", "\"hen\"");
+    if (animal != "hen" && animal != "cow" && animal != "sheep") {
+        values.Warn("animal", animal, "\"hen\", \"cow\" or \"sheep\"", "\"hen\"");
         animal = "hen";
     }
-    const bool cows = animal == "cow";
+    // Cows and sheep graze in a grassy pen with a barn; hens scratch in straw by their coop.
+    const bool cows = animal != "hen";
+    const bool sheep = animal == "sheep";
     const int count = values.Int("count", 3, 0, 12);
     const float w = values.Float("width", 7.f, 5.5f, 30.f);
     const float d = values.Float("depth", 7.f, 5.5f, 30.f);
@@ -211,14 +242,17 @@ GameObject* AnimalPenPrefab::Build(const Template& placement, Transform* parent)
     controller->prefProduct = FarmPieces::ProduceTemplate(controller->idProduct);
     controller->collider = zone;
 
-    const std::shared_ptr<Mesh> model = cows ? CowMesh() : HenMesh();
+    const std::shared_ptr<Mesh> model = sheep ? SheepMesh() : cows ? CowMesh() : HenMesh();
     const std::shared_ptr<Mesh> sleep = SleepMesh();
     for (int i = 0; i < count; ++i) {
         // Spread round the middle of the pen, each facing its own way.
         const float a = 6.2831853f * float(i) / float(std::max(count, 1)) + 0.4f;
         const glm::vec3 at(std::cos(a) * w * 0.22f, 0.f, std::sin(a) * d * 0.22f);
-        GameObject* beast = MakeAnimal((cows ? "Cow" : "Hen") + std::to_string(i), animals->transform(), at,
-                                       cows, model, sleep);
+        GameObject* beast = MakeAnimal((sheep  ? "Sheep"
+                                        : cows ? "Cow"
+                                               : "Hen") +
+                                           std::to_string(i),
+                                       animals->transform(), at, cows, !cows || sheep, model, sleep);
         beast->transform()->SetLocalEulerAngles({0.f, glm::degrees(a) + 90.f, 0.f});
         controller->listAnimal.push_back(beast->GetComponent<AnimalAutoMove>());
     }

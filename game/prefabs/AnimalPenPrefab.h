@@ -8,7 +8,7 @@ class Transform;
 
 // An animal pen built from a placement's values:
 //   "name", "position"
-//   "animal"      "hen" or "cow": the look of the animals and of their house (default "hen")
+//   "animal"      "hen", "cow" or "sheep": the look of the animals and of their house (default "hen")
 //   "count"       how many animals (default 3)
 //   "idFood"      the food's row of the product table (default 0)
 //   "foodNeed"    units eaten per feeding (default 3)

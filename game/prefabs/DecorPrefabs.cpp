@@ -22,8 +22,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/WorldText.h"
 #include "game/core/data/ColorText.h"
 #include "game/prefabs/PlacementValues.h"
+#include "game/presentation/LanguageManager.h"
 
 namespace hm {
 
@@ -32,6 +34,8 @@ namespace {
 using nlohmann::json;
 
 constexpr float kMaxSize = 1000.f;
+// "Unlocks at level", on a gate's sign.
+constexpr int kTextUnlocksAtLevel = 33;
 // The side of one mesh of the woods, in metres.
 constexpr float kWoodsChunk = 14.f;
 
@@ -331,6 +335,39 @@ GameObject* DecorPrefabs::BuildPond(const Template& placement, Transform* parent
             .Cylinder(radius * 0.1f, 0.01f, 7, true);
     Draw(go, b, false);
     Solid(go, {radius * 1.8f, 1.f, radius * 1.8f}, {0.f, 0.5f, 0.f});
+    return go;
+}
+
+GameObject* DecorPrefabs::BuildGate(const Template& placement, Transform* parent) {
+    const std::string name = PlacementValues::NameOf(placement.values(), "Gate");
+    const PlacementValues values(placement.values(), "'" + name + "'");
+    const float width = values.Float("width", 5.f, 1.f, 50.f);
+    const int level = values.Int("level", 1, 1, 1000);
+    constexpr float kBar = 1.f;
+
+    GameObject* go = GameObject::Create(name, parent);
+    MeshBuilder b;
+    b.SetColor(Rgb(kWoodDark));
+    for (float s : {-0.5f, 0.5f}) b.SetTransform({s * width, 0.6f, 0.f}).Box({0.25f, 1.2f, 0.25f});
+    // A red and white boom across the way, with a padlock hanging in the middle.
+    const int stripes = std::max(3, int(width / 0.6f)) | 1;
+    for (int i = 0; i < stripes; ++i) {
+        const float w = width / float(stripes);
+        b.SetColor(Rgb(i % 2 ? 0xFFFFFF : 0xD63C3C))
+            .SetTransform({-width * 0.5f + w * (float(i) + 0.5f), kBar, 0.f})
+            .Box({w, 0.16f, 0.12f});
+    }
+    b.SetColor(Rgb(0xF2B632)).SetTransform({0.f, kBar - 0.35f, -0.1f}).Box({0.4f, 0.34f, 0.14f});
+    b.SetColor(Rgb(0x9AA3AA)).SetTransform({0.f, kBar - 0.12f, -0.1f}).Torus(0.13f, 0.035f, 12, 4);
+    Draw(go, b);
+    GameObject* sign = GameObject::Create("Message", go->transform());
+    sign->transform()->SetLocalPosition({0.f, kBar + 0.9f, 0.f});
+    auto* text = sign->AddComponent<WorldText>();
+    text->size = 0.55f;
+    LanguageManager* language = LanguageManager::instance.Get();
+    text->text = (language ? language->GetValueLanguage(kTextUnlocksAtLevel) + " " : std::string()) +
+                 std::to_string(level);
+    if (language) text->font = language->GetFontOutLine().font;
     return go;
 }
 

@@ -21,6 +21,9 @@ class Transform;
 //   "Rock"     "size" (default 1).
 //   "Flowers"  a patch "size" across (default 1.6) of flowers in the "colors" list.
 //   "Pond"     water of "radius" (default 2.5) in a ring of stones.
+//   "Gate"     a boom barrier "width" wide (default 5) along its local x axis, signed with the level
+//              it opens at, "level" (default 1). It does not open itself: something hides it.
+//              Nothing collides, so it never cuts the navigation mesh.
 //   "Marker"   an empty object: the place of something still to be built (a building, a spot
 //              where customers wait). Nothing is drawn and nothing collides.
 class DecorPrefabs {
@@ -33,6 +36,7 @@ public:
     static GameObject* BuildRock(const Template& placement, Transform* parent);
     static GameObject* BuildFlowers(const Template& placement, Transform* parent);
     static GameObject* BuildPond(const Template& placement, Transform* parent);
+    static GameObject* BuildGate(const Template& placement, Transform* parent);
     static GameObject* BuildMarker(const Template& placement, Transform* parent);
 };
 

@@ -31,9 +31,18 @@ struct Look {
     std::uint32_t wall, roof, trim, sign;
 };
 
+bool IsLook(const std::string& look) {
+    for (const char* known : {"bakery", "popcorn", "dairy", "juicer", "loom", "beehouse"})
+        if (look == known) return true;
+    return false;
+}
+
 Look LookOf(const std::string& look) {
     if (look == "popcorn") return {0xF6F1E6, 0xD63C3C, 0xD63C3C, 0xFFE066};
     if (look == "dairy") return {0xE8F1FA, 0x3D6FB5, 0x2E4F80, 0xFFFFFF};
+    if (look == "juicer") return {0xFFF1D6, 0x4E9F3D, 0xF28C28, 0xFFD23F};
+    if (look == "loom") return {0xEDE3F2, 0x7B4F9E, 0x5A3A78, 0xF2C6DE};
+    if (look == "beehouse") return {0xF6D55C, 0x6B4423, 0x3A2A18, 0xFFF4C2};
     return {0xF0D7A8, 0x9A5B34, 0x7A4029, 0xE0A050};
 }
 
@@ -125,8 +134,9 @@ GameObject* MachinePrefab::Build(const Template& placement, Transform* parent) {
     const std::string who = "machine '" + name + "'";
     const PlacementValues values(raw, who);
     std::string lookName = values.String("look", "bakery");
-    if (lookName != "bakery" && lookName != "popcorn" && lookName != "dairy") {
-        values.Warn("look", lookName, "\"bakery\", \"popcorn\" or \"dairy\"", "\"bakery\"");
+    if (!IsLook(lookName)) {
+        values.Warn("look", lookName,
+                    "\"bakery\", \"popcorn\", \"dairy\", \"juicer\", \"loom\" or \"beehouse\"", "\"bakery\"");
         lookName = "bakery";
     }
     const Look look = LookOf(lookName);

@@ -8,7 +8,8 @@ class Transform;
 
 // A processing machine built from a placement's values:
 //   "name", "position"
-//   "look"          "bakery", "popcorn" or "dairy": the building's colours and sign (default "bakery")
+//   "look"          "bakery", "popcorn", "dairy", "juicer", "loom" or "beehouse": the building's
+//                   colours and sign (default "bakery")
 //   "IdNameMachine" the language row of the panel's title (default 0)
 //   "idProduct"     the product row whose exp each collection grants (default 2)
 //   "recipes"       up to four recipes, each {"idProduct": output row, "materials":

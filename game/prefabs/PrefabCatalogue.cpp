@@ -37,6 +37,7 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register("Rock", &DecorPrefabs::BuildRock);
     PrefabRegistry::Register("Flowers", &DecorPrefabs::BuildFlowers);
     PrefabRegistry::Register("Pond", &DecorPrefabs::BuildPond);
+    PrefabRegistry::Register("Gate", &DecorPrefabs::BuildGate);
     PrefabRegistry::Register("Marker", &DecorPrefabs::BuildMarker);
 
     // The farm's objects.

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
 #include "game/core/data/TableFile.h"
+#include "game/farm/TreeGrowUp.h"
 #include "game/farm/UnlockItem.h"
 #include "game/prefabs/UnlockItemPrefab.h"
 
@@ -266,6 +267,12 @@ void SceneFile::Wire(const ScenePlacement& placement, GameObject* built,
     const json& v = placement.values;
     if (UnlockItem* plot = built->GetComponent<UnlockItem>()) {
         if (v.contains(kRevealed)) plot->objUnlock = object(v[kRevealed]);
+        // What a plot reveals pops up when it is bought, not each time the farm is shown.
+        if (GameObject* revealed = plot->objUnlock.Get()) {
+            TreeGrowUp* grow = revealed->GetComponent<TreeGrowUp>();
+            if (!grow) grow = revealed->AddComponent<TreeGrowUp>();
+            grow->isNeedCallFunction = true;
+        }
         return;
     }
     GameManager* manager = built->GetComponent<GameManager>();

@@ -120,7 +120,9 @@ TEST_F(BotTutorialTest, AnInterstitialOnTheWayIsWatchedAndClosed) {
     EXPECT_LT(longest, HouseAdNetwork::kInterstitialCloseSeconds + 1.f) << "closed soon after it could be";
 }
 
-TEST_F(BotTutorialTest, AskedForTheHenHouseMissionsItFeedsTheHensTwiceAndCollectsTheEggs) {
+// The hen house stands behind a plot: the bot buys it by standing on it, which counts towards
+// feeding the hens, then feeds them once and collects what they lay.
+TEST_F(BotTutorialTest, AskedForTheHenHouseMissionsItBuysTheHenHouseFeedsTheHensAndCollectsTheEggs) {
     Play(3);
     EXPECT_EQ(exitCode, 0) << printed.str();
     EXPECT_THAT(printed.str(),
@@ -132,9 +134,27 @@ TEST_F(BotTutorialTest, AskedForTheHenHouseMissionsItFeedsTheHensTwiceAndCollect
     EXPECT_EQ(Saved("IdMissionCurrent"), 4);
     EXPECT_EQ(Saved("CountMission2"), 2);
     EXPECT_EQ(Saved("CountMission3"), 3);
-    // Twelve sheaves of wheat, six of them eaten in two feedings of three, each laying three eggs.
+    EXPECT_EQ(Saved("UnlockItemHenHouse"), 1);
+    EXPECT_EQ(Saved("UnlockItemMachine_Bakery", 0), 0);
+    // Twelve sheaves of wheat, three of them eaten in one feeding that laid three eggs.
+    EXPECT_EQ(Saved("TotalProduct0"), 9);
+    EXPECT_EQ(Saved("TotalProduct8"), 3);
+}
+
+// The bakery too is bought on its plot; the bot starts bread in the machine panel with wheat it
+// has and collects the loaf when it is baked.
+TEST_F(BotTutorialTest, AskedForTheBakeryMissionsItBuysTheBakeryBakesAndCollectsBread) {
+    Play(5);
+    EXPECT_EQ(exitCode, 0) << printed.str();
+    EXPECT_THAT(printed.str(),
+                ContainsRegex("mission 4 \"Start the bakery\" done in [0-9]+\\.[0-9] s of game time\n"
+                              "mission 5 \"Collect bread\" done in [0-9]+\\.[0-9] s of game time\n"
+                              "bot: mission 5 is done, as asked"));
+    EXPECT_EQ(Saved("IdMissionCurrent"), 6);
+    EXPECT_EQ(Saved("CountMission4"), 2);
+    EXPECT_EQ(Saved("UnlockItemMachine_Bakery"), 1);
     EXPECT_EQ(Saved("TotalProduct0"), 6);
-    EXPECT_EQ(Saved("TotalProduct8"), 6);
+    EXPECT_EQ(Saved("TotalProduct10"), 1);
 }
 
 // A farmer walled off from the tutorial field makes no progress; the bot says where it is stuck.
@@ -190,12 +210,12 @@ TEST_P(BotGameRunTest, ExitsZeroOnlyWhenTheGoalIsReached) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, BotGameRunTest,
-    ::testing::Values(GameRunCase{"GoalReached", "--headless --bot-until 1", 0,
-                                  "bot: mission 1 is done, as asked", 2},
-                      GameRunCase{"WholeTutorialStopsAtTheBakery", "--headless", TutorialBot::kStuckExitCode,
-                                  "bot: stuck at mission 4: nothing to do at Machine_Bakery", 4},
-                      GameRunCase{"ScreenshotWaitsForTheBot", "--screenshot SHOT --bot-until 1", 0,
-                                  "bot: mission 1 is done, as asked", 2}),
+    ::testing::Values(
+        GameRunCase{"GoalReached", "--headless --bot-until 1", 0, "bot: mission 1 is done, as asked", 2},
+        GameRunCase{"WholeTutorialStopsAtTheOrderHouse", "--headless", TutorialBot::kStuckExitCode,
+                    "bot: stuck at mission 6: nothing to do at OderHouse", 6},
+        GameRunCase{"ScreenshotWaitsForTheBot", "--screenshot SHOT --bot-until 1", 0,
+                    "bot: mission 1 is done, as asked", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {

@@ -17,9 +17,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/WorldText.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/GameManager.h"
+#include "game/core/PlayerPrefSave.h"
 #include "game/core/SCR_Pool.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/farm/UnlockItem.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/presentation/EffectManager.h"
 
@@ -157,6 +160,37 @@ TEST_F(EffectRenderTest, AnIncomeBadgePopsUpInTheMiddleAndFliesToItsCounter) {
                      [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }));
     RunFor(1.2f);
     EXPECT_FALSE(badge->activeSelf()) << "it has landed on the gold counter";
+}
+
+// The farmer standing on the hen house's plot a second into paying: coins jump from the farmer
+// to the plot, and the sign shows the price left.
+TEST_F(EffectRenderTest, APlotBeingPaidTakesCoinsFromTheFarmer) {
+    GameObject* go = GameObject::Find(UnlockItem::kHenHouse);
+    ASSERT_NE(go, nullptr);
+    UnlockItem* plot = go->GetComponent<UnlockItem>();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_FALSE(plot->IsUnlocked());
+    const double gold = PlayerPrefSave::Gold();
+    Transform* farmer = GameManager::instance->player.Get();
+    ASSERT_NE(farmer, nullptr);
+    farmer->SetPosition(plot->transform()->position() + glm::vec3(0.f, 0.f, -0.3f));
+    RunFor(1.f);
+    Capture("effects-plot-paid.png");
+
+    // 150: one step of 50, then steps of 5.
+    EXPECT_LT(plot->price, 150.f);
+    EXPECT_GT(plot->price, 0.f);
+    EXPECT_DOUBLE_EQ(PlayerPrefSave::Gold(), gold - (150. - double(plot->price)));
+    // A coin in the air is gold.
+    GameObject* coin = ActiveOf(fx->fxGold);
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(Near(glm::vec2(camera->WorldToScreenPoint(coin->transform()->position())), 4,
+                     [](int r, int g, int b) { return r > 190 && g > 140 && b < 110 && r > b + 90; }));
+    // The price over the sign: white digits with a dark rim.
+    const glm::vec3 label = go->transform()->GetChild(0)->GetChild(1)->position();
+    const glm::vec2 onScreen(camera->WorldToScreenPoint(label));
+    EXPECT_TRUE(Near(onScreen, 14, [](int r, int g, int b) { return r > 235 && g > 235 && b > 235; }));
+    EXPECT_TRUE(Near(onScreen, 14, [](int r, int g, int b) { return r < 80 && g < 60 && b < 50; }));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
+#include "game/farm/TreeGrowUp.h"
 #include "game/farm/UnlockItem.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
@@ -392,6 +393,7 @@ TEST_F(SceneFileTest, APlotMustRevealAPlacementOfItsFile) {
 }
 
 // Built from the file, a locked plot hides what it reveals; a bought one shows it and no sign.
+// What a plot reveals waits to pop up until it is bought, not each time it is shown.
 TEST_F(SceneFileTest, APlotBuiltFromTheFileHidesWhatItRevealsUntilBought) {
     const test::TempStore saved;
     const SceneFile file = Parse(SceneJson(
@@ -410,6 +412,12 @@ TEST_F(SceneFileTest, APlotBuiltFromTheFileHidesWhatItRevealsUntilBought) {
     EXPECT_EQ(pen->levelUnlock, 5);
     EXPECT_TRUE(pen->objLock->activeSelf());
     EXPECT_FALSE(built[3]->GetComponent<UnlockItem>()->objLock->activeSelf());
+    for (const GameObject* revealed : {built[0], built[1]}) {
+        const TreeGrowUp* grow = revealed->GetComponent<TreeGrowUp>();
+        ASSERT_NE(grow, nullptr) << revealed->name;
+        EXPECT_TRUE(grow->isNeedCallFunction) << revealed->name;
+    }
+    EXPECT_EQ(built[1]->transform()->localScale(), glm::vec3(1.f)) << "shown at once, without popping";
 }
 
 TEST(CheckScenesTest, TheShippedScenesPass) {
