@@ -58,6 +58,10 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     CoreScenes::Services services;
     services.ads = AdFill(options.ads);
     ServiceSettings::Load(options.contentDir, dir ? &*dir : nullptr, services.settings, load.errors);
+    if (!options.backend.empty()) {
+        services.settings.backend.address = options.backend;
+        while (services.settings.backend.address.ends_with('/')) services.settings.backend.address.pop_back();
+    }
     if (!load.ok()) {
         for (const std::string& e : load.errors) errors << e << '\n';
         return false;

@@ -16,6 +16,7 @@ struct GameOptions {
     std::string lang;                         // "en" or "vi"; empty: the system's language
     bool memoryStore = false;                 // keep nothing across runs
     bool silentAudio = true;                  // no audio device: plays are only recorded
+    std::string backend;                      // the backend's address; empty: the one in services.json
     std::string ads = "house";  // house: our own advertisements; none: never one; failing: every load fails
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/platform/WallClock.h"
 #include "game/bot/TutorialBot.h"
+#include "game/services/ServiceSettings.h"
 
 namespace hm {
 
@@ -46,6 +47,12 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
             if (!hasValue || (rest[i + 1] != "house" && rest[i + 1] != "none" && rest[i + 1] != "failing"))
                 return fail("--ads needs house, none or failing");
             out.game.ads = rest[++i];
+        } else if (arg == "--backend") {
+            if (!hasValue) return fail("--backend needs an address, for example http://127.0.0.1:8080");
+            if (const std::string problem = ServiceSettings::BackendAddressProblem(rest[i + 1]);
+                !problem.empty())
+                return fail("--backend " + problem);
+            out.game.backend = rest[++i];
         } else if (arg == "--bot") {
             if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards"))
                 return fail("--bot needs the name of a bot: tutorial or rewards");
@@ -88,6 +95,8 @@ std::string GameCommandLine::Usage() {
            "  --ads house|none|failing\n"
            "                       advertisements: our own (default), never one ready, or every load\n"
            "                       failing (the retries show in the log)\n"
+           "  --backend URL        the game backend to mirror gold, gems and level to (default: the\n"
+           "                       backend address in services.json; none: offline)\n"
            "  --check-content      validate the data tables, scenes and service settings and exit\n"
            "                       (0 ok, 1 with messages)\n"
            "  --bot tutorial       a bot plays the missions through the real controls, prints each\n"

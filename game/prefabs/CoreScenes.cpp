@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcher.h"
@@ -22,9 +24,13 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/AppTracking.h"
+#include "game/services/BackendEventSink.h"
+#include "game/services/HttpGameBackend.h"
 #include "game/services/PlayfabManager.h"
 #include "game/services/SingularManager.h"
 #include "game/services/TenjinController.h"
+#include "game/services/Tenjin_Manager.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/UINeedBreak.h"
 
@@ -53,7 +59,15 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Manager<SceneController>("SceneController");
     LanguageManager* language = Manager<LanguageManager>("LanguageManager");
     if (tables) language->Language = tables->Language;
-    Manager<PlayfabManager>("PlayfabManager");
+    PlayfabManager* playfab = Manager<PlayfabManager>("PlayfabManager");
+    // Without an address there is no backend: the login fails at once and the game plays offline.
+    HttpGameBackend* backend = nullptr;
+    if (!services.settings.backend.address.empty()) {
+        backend = Manager<HttpGameBackend>("GameBackend");
+        backend->address = services.settings.backend.address;
+        backend->http = &World::Current().GetOrAddSystem<HttpClient>();
+        playfab->backend = backend;
+    }
     AdManager* ads = Manager<AdManager>("AdManager");
     const AdSettings& ad = services.settings.advertising;
     ads->sdkKey = ad.sdkKey;
@@ -64,8 +78,16 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     ads->timer = ad.timer;
     ads->welcomeTimer = ad.welcomeTimer;
     ads->network = HouseAdPrefab::Build(services.ads);
-    Manager<TenjinController>("TenjinController");
-    Manager<SingularManager>("SingularManager");
+    TenjinController* tenjin = Manager<TenjinController>("TenjinController");
+    SingularManager* singular = Manager<SingularManager>("SingularManager");
+    if (backend) {
+        BackendEventSink* events = Manager<BackendEventSink>("AttributionEvents");
+        events->backend = backend;
+        tenjin->sink = events;
+        singular->sink = events;
+    }
+    Manager<Tenjin_Manager>("Tenjin_Manager");
+    Manager<AppTracking>("AppTracking");
     UIController* ui = Manager<UIController>("UIController");
     // The interface lives in the boot scene for the whole run, above every farm and room.
     Canvas* canvas = UiStyle::GameCanvas("Canvas");
@@ -80,6 +102,11 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
+    playfab->setExpNeed = [data = Ref<DataManager>(data)](size_t row, int expNeed) {
+        if (!data || row >= data->dataLevelUp.size()) return false;
+        data->dataLevelUp[row].expNeed = float(expNeed);
+        return true;
+    };
     Manager<Main>("Main");
     Manager<AudioManager>("AudioManager");
     Manager<BackKey>("BackKey");

@@ -15,7 +15,7 @@ namespace {
 using nlohmann::json;
 
 struct Field {
-    enum class Kind { Text, Seconds };
+    enum class Kind { Text, Seconds, Address };
     Kind kind;
     std::function<void(ServiceSettings&, const json&)> set;
 };
@@ -24,6 +24,15 @@ template <class Section>
 Field Text(Section ServiceSettings::*section, std::string Section::*field) {
     return {Field::Kind::Text, [section, field](ServiceSettings& s, const json& v) {
                 (s.*section).*field = v.get<std::string>();
+            }};
+}
+
+template <class Section>
+Field Address(Section ServiceSettings::*section, std::string Section::*field) {
+    return {Field::Kind::Address, [section, field](ServiceSettings& s, const json& v) {
+                std::string address = v.get<std::string>();
+                while (!address.empty() && address.back() == '/') address.pop_back();
+                (s.*section).*field = address;
             }};
 }
 
@@ -47,6 +56,7 @@ const std::map<std::string, std::map<std::string, Field>>& Sections() {
              {"timer", Seconds(&ServiceSettings::advertising, &AdSettings::timer)},
              {"welcomeTimer", Seconds(&ServiceSettings::advertising, &AdSettings::welcomeTimer)},
          }},
+        {"backend", {{"address", Address(&ServiceSettings::backend, &BackendSettings::address)}}},
     };
     return sections;
 }
@@ -54,6 +64,9 @@ const std::map<std::string, std::map<std::string, Field>>& Sections() {
 // Why the value cannot be the field's, or empty when it can.
 std::string Problem(const Field& field, const json& value) {
     if (field.kind == Field::Kind::Text) return value.is_string() ? "" : "must be a text";
+    if (field.kind == Field::Kind::Address)
+        return value.is_string() ? ServiceSettings::BackendAddressProblem(value.get<std::string>())
+                                 : "must be a text";
     if (!value.is_number()) return "must be a number of seconds";
     const double seconds = value.get<double>();
     if (!std::isfinite(seconds) || seconds <= 0.0 || seconds > 1e7) return "must be more than 0 seconds";
@@ -118,6 +131,19 @@ bool ServiceSettings::Load(const std::filesystem::path& contentDir, const std::f
     if (!Read(override, settings, problems))
         for (const std::string& p : problems) Log::Warn(p, "; that setting keeps its default");
     return true;
+}
+
+std::string ServiceSettings::BackendAddressProblem(const std::string& address) {
+    if (address.empty()) return "";
+    const size_t scheme = address.find("://");
+    const std::string name = scheme == std::string::npos ? "" : address.substr(0, scheme);
+    if (name != "http" && name != "https") return "must start with http:// or https://";
+    const std::string rest = address.substr(scheme + 3);
+    if (rest.empty() || rest[0] == '/') return "must name a host";
+    for (char c : address)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '?' || c == '#')
+            return "must not hold blanks, control characters, a query or a fragment";
+    return "";
 }
 
 int CheckServices(const std::string& contentDir, std::ostream& out) {

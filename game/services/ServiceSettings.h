@@ -19,6 +19,12 @@ struct AdSettings {
     float welcomeTimer = 300.f;  // the first launch's period without interstitials or prompts
 };
 
+// Where the game backend answers: "http://host:port" or https, without a trailing slash; empty
+// for none, when the game plays offline.
+struct BackendSettings {
+    std::string address;
+};
+
 // The settings of the online services, one section per service in services.json: the game's
 // defaults in content/services.json (never a secret), and a services.json in the data folder
 // that overrides them field by field.
@@ -26,6 +32,7 @@ struct ServiceSettings {
     static constexpr const char* kFileName = "services.json";
 
     AdSettings advertising;
+    BackendSettings backend;
 
     // Reads file over settings: each valid field present replaces the value. A broken file, an
     // unknown section or field, or a value of the wrong kind is reported in errors, naming the
@@ -38,6 +45,8 @@ struct ServiceSettings {
     // logged and only cost the bad fields.
     static bool Load(const std::filesystem::path& contentDir, const std::filesystem::path* dataDir,
                      ServiceSettings& settings, std::vector<std::string>& errors);
+    // Why address cannot be the backend's (only http and https, a host, no blanks), or empty.
+    static std::string BackendAddressProblem(const std::string& address);
 };
 
 // --check-content for the service settings of contentDir: 0 when they are sound, else 1 with

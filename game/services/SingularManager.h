@@ -5,21 +5,35 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
+#include "game/services/AttributionSink.h"
 
 namespace hm {
 
-// The second attribution service. No event sink is connected yet, so events go nowhere; what the
-// game has told the service about itself (deep-link handler, custom user id) is kept.
+// The second attribution service: its events by name to its sink (nowhere without one), and what
+// the game has told it about itself (deep-link handler, custom user id). Lives in the boot scene
+// for the whole run.
 // Built by CoreScenes::BuildBoot, once per run (game/prefabs/CoreScenes.h).
 class SingularManager : public Component {
 public:
     static inline Ref<SingularManager> Instance;
 
-    void Awake() override;
+    Ref<AttributionSink> sink;
 
-    void LevelCompleted(int /*level*/) {}
-    void SpinWheel(std::string_view /*e*/) {}
-    void CustomEvent(std::string_view /*eventName*/) {}
+    void Awake() override;
+    void OnDestroy() override;
+
+    // "level_7_completed_farm".
+    void LevelCompleted(int level);
+    // e + "_farm".
+    void SpinWheel(std::string_view e);
+    // "CustomEvent_" + eventName.
+    void CustomEvent(std::string_view eventName);
+    // The item's name itself. No purchase in this version calls it.
+    void IAP_Purchase(std::string_view boughtItem);
+    // Sends every event name of this service but the custom ones once, a quarter second apart,
+    // after 10 s: for checking the service's dashboard. Nothing in the game starts it.
+    Routine SendAll();
 
     // The object whose link-resolved callback receives deep links.
     static void SetSingularLinkHandler(Object* handler);
@@ -30,6 +44,8 @@ public:
     static void Reset();
 
 private:
+    void SendEvent(const std::string& name);
+
     static inline Ref<Object> linkHandler_;
     static inline std::string customUserId_;
 };

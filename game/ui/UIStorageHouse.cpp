@@ -18,7 +18,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
-#include "game/services/SingularManager.h"
+#include "game/services/TenjinController.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/IconSprite.h"
 #include "game/ui/UIMain.h"
@@ -111,7 +111,7 @@ void UIStorageHouse::Open() {
 }
 
 void UIStorageHouse::OnShowUIStorage(Transform* /*posZoom*/) {
-    if (SingularManager* singular = SingularManager::Instance.Get()) singular->CustomEvent("OpenStorage");
+    TenjinController::CustomEvent("OpenStorage");
     Open();
 }
 

@@ -45,6 +45,12 @@ TEST_F(ServiceSettingsTest, TheShippedSettingsAreSound) {
     ASSERT_TRUE(ServiceSettings::Read(fs::path(HM_CONTENT_DIR) / "services.json", settings, errors));
     EXPECT_GT(settings.advertising.timer, 0.f);
     EXPECT_TRUE(settings.advertising.sdkKey.empty()) << "no key is shipped";
+    EXPECT_TRUE(settings.backend.address.empty()) << "offline unless told otherwise";
+
+    const fs::path file = dir / "services.json";
+    Write(file, R"({"backend": {"address": "http://127.0.0.1:8080/"}})");
+    ASSERT_TRUE(ServiceSettings::Read(file, settings, errors));
+    EXPECT_EQ(settings.backend.address, "http://127.0.0.1:8080");
 }
 
 TEST_F(ServiceSettingsTest, EveryProblemNamesTheFileAndFieldButNeverTheValue) {
@@ -62,6 +68,10 @@ TEST_F(ServiceSettingsTest, EveryProblemNamesTheFileAndFieldButNeverTheValue) {
         {R"({"advertising": ["SECRET-1"]})", "advertising"},
         {R"(["SECRET-1"])", "services.json"},
         {R"({"advertising": {"sdkKey": "SECRET-1)", "services.json:1"},
+        {R"({"backend": {"address": "ftp://SECRET-1"}})", "backend.address"},
+        {R"({"backend": {"address": "http:///SECRET-1"}})", "backend.address"},
+        {R"({"backend": {"address": "https://h/SECRET 1"}})", "backend.address"},
+        {R"({"backend": {"address": "https://h/?SECRET-1"}})", "backend.address"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
