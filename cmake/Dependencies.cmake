@@ -12,8 +12,6 @@ find_package(CURL REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(HM_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # Loopback servers in tests.
-  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(HM_BUILD_BENCH)
   find_package(benchmark REQUIRED)
