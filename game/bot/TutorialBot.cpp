@@ -19,7 +19,10 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/UIController.h"
 #include "game/farm/AnimalController.h"
+#include "game/farm/CustomerController.h"
+#include "game/farm/CustomerManager.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/MachineController.h"
@@ -31,6 +34,7 @@
 #include "game/ui/ItemUIMachine.h"
 #include "game/ui/UIAction.h"
 #include "game/ui/UIMachine.h"
+#include "game/ui/UIOder.h"
 
 namespace hm {
 
@@ -106,6 +110,7 @@ void TutorialBot::Decide() {
 
     if (WatchAdvertisement()) return;
     Transform* target = Target();
+    if (Transform* supply = target ? Supply() : nullptr) target = supply;
     UnlockItem* plot = LockedPlot(target);
     if (!plot) target = Working(target);
     MachineController* machine = plot ? nullptr : MachineOf(target);
@@ -228,14 +233,75 @@ bool TutorialBot::WorkMachine(UIMachine& panel) {
             busy = busy || (sign && sign->gameObject()->activeInHierarchy());
     }
     if (busy) return true;
-    if (mission_ != MachineController::kMissionStart) return false;
     for (const Ref<ItemUIMachine>& ref : panel.ListProduce) {
         const ItemUIMachine* row = ref.Get();
         if (!row || !row->gameObject()->activeInHierarchy() || row->Locked()) continue;
+        const int recipe = row->idNumber;
+        const bool wanted = mission_ == MachineController::kMissionStart ||
+                            (recipe >= 0 && size_t(recipe) < machine->listProduce.size() &&
+                             machine->listProduce[size_t(recipe)].idProduct == supplying_);
         Button* produce = row->btnProduce.Get();
-        if (Usable(produce) && Affordable(*machine, row->idNumber) && TapButton(produce)) return true;
+        if (wanted && Usable(produce) && Affordable(*machine, recipe) && TapButton(produce)) return true;
     }
     return false;
+}
+
+Transform* TutorialBot::Supply() {
+    std::vector<ItemOderNeed> wanted;
+    const int mission = PlayerPrefSave::IdMissionCurrent();
+    if (mission == kMissionOrder) {
+        // The board's first card: the order the tutorial has written for this mission.
+        const UIController* ui = UIController::instance.Get();
+        const UIOder* board = ui ? ui->UIOder.Get() : nullptr;
+        if (board && !board->oders.empty()) wanted = board->oders.front().ProductNeed;
+    } else if (mission == kMissionCustomer) {
+        const CustomerManager* customers = CustomerManager::instance.Get();
+        const size_t spot = size_t(CustomerManager::kTutorialSpot);
+        if (customers && spot < customers->ListPosWait.size())
+            if (const CustomerController* customer = customers->ListPosWait[spot].customerWait.Get())
+                wanted = customer->oder.ProductNeed;
+    }
+    supplying_ = -1;
+    for (const ItemOderNeed& need : wanted) {
+        int making = -1;
+        if (Transform* at = Supplier(need.idProduct, need.countNeed, 0, making)) {
+            supplying_ = making;
+            return at;
+        }
+    }
+    return nullptr;
+}
+
+Transform* TutorialBot::Supplier(int product, int count, int depth, int& making) const {
+    if (PlayerPrefSave::GetTotalProduct(product) >= count || depth > kSupplyDepth) return nullptr;
+    making = product;
+    const auto active = [](const Component* c) { return c->gameObject()->activeInHierarchy(); };
+    for (AnimalController* pen : InLoadedScenes<AnimalController>()) {
+        if (!active(pen) || pen->idProduct != product) continue;
+        if (pen->status != StatusAnimal::hungry ||
+            PlayerPrefSave::GetTotalProduct(pen->idFood) >= pen->foodNeed)
+            return pen->transform();
+        if (Transform* food = Supplier(pen->idFood, pen->foodNeed, depth + 1, making)) return food;
+        making = product;
+    }
+    for (MachineController* machine : InLoadedScenes<MachineController>()) {
+        if (!active(machine)) continue;
+        for (size_t i = 0; i < machine->listProduce.size(); ++i) {
+            const ListProduce& recipe = machine->listProduce[i];
+            if (recipe.idProduct != product ||
+                machine->Row(product).levelUnlock > PlayerPrefSave::LevelCurrent())
+                continue;
+            if (recipe.status != StatusMachine::none || Affordable(*machine, int(i)))
+                return machine->transform();
+            for (const ItemMaterial& m : recipe.itemMaterials)
+                if (Transform* goods = Supplier(m.id, m.totalNeed, depth + 1, making)) return goods;
+            making = product;
+        }
+    }
+    for (FieldController* field : InLoadedScenes<FieldController>())
+        if (active(field) && field->idProduct == product) return field->transform();
+    making = -1;
+    return nullptr;
 }
 
 bool TutorialBot::Affordable(const MachineController& machine, int recipe) const {

@@ -31,8 +31,10 @@ class UnlockItem;
 // works, closes the popups that stop the farmer, and waits while a crop grows. A locked plot in
 // its way it buys by standing on it while the gold runs; what the plot revealed it works next.
 // At a machine it starts a recipe it has the goods for and collects what is done, through the
-// machine panel, stepping out of the zone and back in when the panel is not open. It stops when
-// it stands at the mission's target and nothing more happens there.
+// machine panel, stepping out of the zone and back in when the panel is not open. When a mission
+// sells goods the storage lacks (the first order, the tutorial customer's request), it first goes
+// to make them, as a player would. It stops when it stands at the mission's target and nothing
+// more happens there.
 //
 // Each completed mission is printed on its own line with the game time it took. The run ends
 // (onFinish) with exit code 0 once the goal mission is done, and kStuckExitCode, naming the
@@ -56,6 +58,11 @@ public:
     // At a machine whose panel has stayed shut this long, the farmer steps out and back in.
     static constexpr float kReopenSeconds = 2.f;
     static constexpr int kReopenTries = 3;
+    // The missions that sell goods, and how many steps down (eggs from wheat, …) the bot looks
+    // for what makes them.
+    static constexpr int kMissionOrder = 6;
+    static constexpr int kMissionCustomer = 7;
+    static constexpr int kSupplyDepth = 2;
     // Standing at the target this long with nothing to do ends the run.
     static constexpr float kIdleSeconds = 3.f;
     // Walking this long without getting 0.5 closer is being stuck.
@@ -93,6 +100,12 @@ private:
     // What to work at the target: a bought plot's revealed object, else the target itself.
     Transform* Working(Transform* target) const;
     MachineController* MachineOf(Transform* target) const;
+    // Where to make goods the current mission sells and the storage lacks; null when it has them.
+    Transform* Supply();
+    // The farm object that makes count units of product (or, when that needs goods the storage
+    // lacks, the one that makes those), and which product it makes there; null when the storage
+    // has them or nothing on the farm makes them.
+    Transform* Supplier(int product, int count, int depth, int& making) const;
     bool AtTarget(Transform* target) const;
     // Where the farmer goes to work the target.
     glm::vec3 Goal(Transform* target) const;
@@ -113,7 +126,7 @@ private:
     // True while the plot takes gold; stuck when it takes none for kIdleSeconds.
     void StandOnPlot(UnlockItem& plot);
     // Taps the panel's Collect, or a Produce whose goods are in storage while the mission asks
-    // for a start; true also while a recipe runs or waits.
+    // for a start or for its output; true also while a recipe runs or waits.
     bool WorkMachine(UIMachine& panel);
     bool Affordable(const MachineController& machine, int recipe) const;
     void StepOutOf(const MachineController& machine);
@@ -138,6 +151,7 @@ private:
     float paidPrice_ = -1.f;    // the plot's price left when the bot last looked
     bool steppingOut_ = false;  // leaving a machine's zone to walk back in
     int reopenTries_ = 0;
+    int supplying_ = -1;  // the product the bot is making for the mission, or -1
 };
 
 }  // namespace hm
