@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/WorldText.h"
@@ -55,7 +56,17 @@ void UnlockItem::Awake() {
     if (isTut) PlayerPrefSave::UnlockItem(name);
     if (!collider) collider = gameObject()->GetComponent<Collider>();
     CheckUnlock();
-    price = PlayerPrefSave::GetPrice(name, price);
+    const float full = price;
+    price = PlayerPrefSave::GetPrice(name, full);
+    // A damaged save must neither make a locked plot cost more than its price nor less than
+    // nothing. (The last step of a bought plot may have taken it below 0.)
+    if (!IsUnlocked() && !(price >= 0.f && price <= full)) {
+        const float kept = price < 0.f ? 0.f : full;
+        Log::Warn("saved price", name, " is ", price, ", outside 0..", full, " (the plot's price); taken as ",
+                  kept);
+        price = kept;
+        PlayerPrefSave::SavePrice(name, price);
+    }
     OnLevelUp();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,6 +12,7 @@
 #include "game/farm/TreeGrowUp.h"
 #include "game/farm/UnlockItem.h"
 #include "tests/game/farm/FieldFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace hm::test {
 namespace {
@@ -143,6 +146,28 @@ TEST_F(UnlockItemTest, AnInterruptedPurchaseKeepsThePricePaid) {
     MakePlot("Field_2", 100.f, 1);
     EXPECT_FLOAT_EQ(plot->price, left);
     EXPECT_EQ(priceText->text, CurrencyManager::Convert(left));
+}
+
+// A stored price left above the plot's price or below nothing is reported and
+// brought to the nearest end; a purchase half paid is kept as it is.
+TEST_F(UnlockItemTest, AStoredPriceOutsideThePlotsPriceIsBroughtIntoRange) {
+    struct Case {
+        float stored;
+        float taken;
+        bool reported;
+    };
+    int n = 0;
+    for (const Case c : {Case{5000.f, 300.f, true}, Case{-20.f, 0.f, true}, Case{120.f, 120.f, false}}) {
+        SCOPED_TRACE(c.stored);
+        const std::string name = "Plot" + std::to_string(n++);
+        PlayerPrefSave::SavePrice(name, c.stored);
+        test::LogCapture log;
+        MakePlot(name, 300.f, 1);
+        EXPECT_FLOAT_EQ(plot->price, c.taken);
+        EXPECT_FLOAT_EQ(PlayerPrefSave::GetPrice(name, -1.f), c.taken);
+        EXPECT_EQ(log.Count("price" + name, "outside 0..300"), c.reported ? 1 : 0);
+        EXPECT_FALSE(PlayerPrefSave::CheckUnlockItem(name));
+    }
 }
 
 // Below its level the sign shows the level, standing on it takes nothing; the level-up shows the
