@@ -52,6 +52,14 @@ bool BackendCommandLine::Parse(int argc, const char* const* argv, BackendCommand
             const char* v = value("a file");
             if (!v) return false;
             cl.titleData = v;
+        } else if (arg == "--postgres") {
+            const char* v = value("a connection string");
+            if (!v) return false;
+            cl.postgres = v;
+            if (cl.postgres.empty()) {
+                *error = "--postgres needs a connection string";
+                return false;
+            }
         } else if (arg == "--dump") {
             cl.dump = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -63,8 +71,8 @@ bool BackendCommandLine::Parse(int argc, const char* const* argv, BackendCommand
             return false;
         }
     }
-    if (!cl.help && !cl.version && cl.dataDir.empty()) {
-        *error = "--data-dir DIR is needed";
+    if (!cl.help && !cl.version && cl.postgres.empty() && cl.dataDir.empty()) {
+        *error = "--data-dir DIR is needed (or --postgres CONNINFO)";
         return false;
     }
     out = std::move(cl);
@@ -73,10 +81,13 @@ bool BackendCommandLine::Parse(int argc, const char* const* argv, BackendCommand
 
 const char* BackendCommandLine::Usage() {
     return "usage: hollowmead-backend --data-dir DIR [--listen HOST:PORT] [--title-data FILE]\n"
-           "       hollowmead-backend --data-dir DIR --dump\n"
+           "       hollowmead-backend --postgres CONNINFO [--listen HOST:PORT] [--title-data FILE]\n"
+           "       hollowmead-backend (--data-dir DIR | --postgres CONNINFO) --dump\n"
            "\n"
            "  --listen HOST:PORT     where to listen (default 127.0.0.1:8270; port 0 picks a free one)\n"
            "  --data-dir DIR         keep the accounts in DIR/accounts.db (SQLite)\n"
+           "  --postgres CONNINFO    keep the accounts in PostgreSQL instead, e.g. 'host=/run/postgresql\n"
+           "                         dbname=hollowmead'; put a password in ~/.pgpass, not here\n"
            "  --title-data FILE      the title data served to every player: a JSON object of texts\n"
            "  --dump                 print every account and its balances, one JSON object a line, and exit\n"
            "  --version, --help\n";

@@ -10,6 +10,7 @@ struct BackendCommandLine {
     int port = kDefaultPort;
     std::filesystem::path dataDir;
     std::filesystem::path titleData;
+    std::string postgres;  // a libpq connection string; empty for SQLite in dataDir
     bool dump = false;
     bool help = false;
     bool version = false;

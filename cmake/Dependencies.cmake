@@ -8,8 +8,10 @@ find_package(Freetype REQUIRED)
 find_package(SDL2 REQUIRED)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(CURL REQUIRED)
-# The backend server: cpp-httplib, built with the flags pkg-config gives.
+# cpp-httplib (the backend server and the tests' loopback servers; built with the flags pkg-config
+# gives) and libpq (the server's PostgreSQL store).
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(HM_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

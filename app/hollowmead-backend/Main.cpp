@@ -11,6 +11,7 @@
 #include "backend/BackendApi.h"
 #include "backend/BackendCommandLine.h"
 #include "backend/BackendServer.h"
+#include "backend/PostgresAccountStore.h"
 #include "backend/SqliteAccountStore.h"
 #include "backend/TitleData.h"
 
@@ -19,10 +20,13 @@ namespace {
 using namespace hm::backend;
 
 std::unique_ptr<AccountStore> OpenStore(const BackendCommandLine& cl) {
+    if (!cl.postgres.empty()) return std::make_unique<PostgresAccountStore>(cl.postgres);
     return std::make_unique<SqliteAccountStore>(cl.dataDir);
 }
 
+// Where the accounts are, for the start-up line; the connection string may hold a password.
 std::string Where(const BackendCommandLine& cl) {
+    if (!cl.postgres.empty()) return "PostgreSQL";
     return (cl.dataDir / SqliteAccountStore::kFileName).string();
 }
 

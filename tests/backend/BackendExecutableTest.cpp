@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/backend/InProcessServer.h"
+#include "tests/backend/StoreKinds.h"
 #include "tests/support/BackendProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -19,9 +20,16 @@ std::string TitleDataFile() {
     return (std::filesystem::path(HM_CONTENT_DIR) / "title-data.json").string();
 }
 
-TEST(BackendExecutableTest, KeepsAccountsAcrossAStopAndAKillAndForgetsTickets) {
-    TempDir data;
-    const std::vector<std::string> args = {"--data-dir", data.path.string(), "--title-data", TitleDataFile()};
+template <class Kind>
+class BackendExecutableTest : public ::testing::Test {
+protected:
+    Kind kind_;
+};
+TYPED_TEST_SUITE(BackendExecutableTest, StoreKinds, KindNames);
+
+TYPED_TEST(BackendExecutableTest, KeepsAccountsAcrossAStopAndAKillAndForgetsTickets) {
+    std::vector<std::string> args = this->kind_.Args();
+    args.insert(args.end(), {"--title-data", TitleDataFile()});
     std::vector<std::string> tickets;
     std::string output;
     {
@@ -66,10 +74,9 @@ TEST(BackendExecutableTest, KeepsAccountsAcrossAStopAndAKillAndForgetsTickets) {
     }
 }
 
-TEST(BackendExecutableTest, DumpPrintsEveryAccountALine) {
-    TempDir data;
+TYPED_TEST(BackendExecutableTest, DumpPrintsEveryAccountALine) {
     {
-        BackendProcess server(kExe, {"--data-dir", data.path.string()});
+        BackendProcess server(kExe, this->kind_.Args());
         ASSERT_GT(server.port(), 0) << server.output();
         HttpSession s(server.port());
         const std::string a = s.Login("b-farmer");
@@ -80,14 +87,16 @@ TEST(BackendExecutableTest, DumpPrintsEveryAccountALine) {
         s.Close();
         EXPECT_EQ(server.Stop(), 0);
     }
-    ChildProcess dump(kExe, {"--data-dir", data.path.string(), "--dump"});
+    std::vector<std::string> args = this->kind_.Args();
+    args.push_back("--dump");
+    ChildProcess dump(kExe, args);
     EXPECT_EQ(dump.Wait(), 0);
     EXPECT_EQ(dump.output(),
               "{\"player\":\"a-farmer\",\"CN\":2147483647,\"RB\":9,\"LV\":0}\n"
               "{\"player\":\"b-farmer\",\"CN\":0,\"RB\":0,\"LV\":2}\n");
 }
 
-TEST(BackendExecutableTest, ABadStartSaysWhyAndExits) {
+TEST(BackendStartTest, ABadStartSaysWhyAndExits) {
     TempDir dir;
     WriteFile(dir.path / "broken.json", "{\"ExpValues\": ");
     WriteFile(dir.path / "number.json", "{\"Motd\": \"hello\", \"Season\": 3}");
@@ -116,6 +125,10 @@ TEST(BackendExecutableTest, ABadStartSaysWhyAndExits) {
          1,
          {"ExpValues", "ExpNeed"}},
         {{"--data-dir", (dir.path / "a-file").string()}, 1, {"a-file"}},
+        {{"--postgres", ""}, 2, {"--postgres"}},
+        {{"--postgres", "host=" + (dir.path / "nowhere").string() + " dbname=x password=sesame"},
+         1,
+         {"PostgreSQL"}},
         {{"--data-dir", data, "--listen", "127.0.0.1:" + std::to_string(holder.port())},
          1,
          {"cannot listen"}},

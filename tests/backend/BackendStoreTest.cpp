@@ -39,14 +39,6 @@ private:
     std::unique_ptr<InProcessServer> server_;
 };
 
-struct KindNames {
-    template <class Kind>
-    static std::string GetName(int) {
-        return Kind::kName;
-    }
-};
-
-using StoreKinds = ::testing::Types<SqliteKind>;
 TYPED_TEST_SUITE(BackendStoreTest, StoreKinds, KindNames);
 
 bool IsErrorReply(const HttpReply& r) {
