@@ -77,7 +77,8 @@ bool InstallGame(World& world, const GameOptions& options, std::ostream& errors)
     world.RegisterScene(CoreScenes::kBoot, "Boot",
                         [tables, services](Scene& s) { CoreScenes::BuildBoot(s, tables, services); });
     world.RegisterScene(CoreScenes::kFarm, "Farm", [farm, tables](Scene&) { farm->Build(tables.get()); });
-    world.RegisterScene(CoreScenes::kDecorRoom, "DecorRoom", [](Scene& s) { CoreScenes::BuildDecorRoom(s); });
+    world.RegisterScene(CoreScenes::kDecorRoom, "DecorRoom",
+                        [tables](Scene& s) { CoreScenes::BuildDecorRoom(s, tables.get()); });
     world.LoadSceneAsync(CoreScenes::kBoot);
     return true;
 }

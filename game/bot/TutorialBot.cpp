@@ -26,6 +26,7 @@
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/MachineController.h"
+#include "game/farm/MainHouse.h"
 #include "game/farm/UnlockItem.h"
 #include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UIMission.h"
@@ -393,10 +394,13 @@ bool TutorialBot::AtTarget(Transform* target) const {
     if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
         return pen->playerOnField;
     const Transform* farmer = Farmer();
-    // A plot pays only while the farmer stands on its pad; a machine's zone is shallow.
-    const float near = target->gameObject()->GetComponent<UnlockItem>()          ? kOnPlotDistance
-                       : target->gameObject()->GetComponent<MachineController>() ? kInZoneDistance
-                                                                                 : kArriveDistance;
+    // A plot pays only while the farmer stands on its pad; a machine's zone is shallow; the house
+    // is entered by stepping onto the circle before its door.
+    const GameObject* object = target->gameObject();
+    const float near = object->GetComponent<UnlockItem>()          ? kOnPlotDistance
+                       : object->GetComponent<MachineController>() ? kInZoneDistance
+                       : object->GetComponent<MainHouse>()         ? kDoorDistance
+                                                                   : kArriveDistance;
     return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= near;
 }
 
@@ -404,6 +408,7 @@ glm::vec3 TutorialBot::Goal(Transform* target) const {
     // A machine is worked from its zone in front of the counter, not from inside the building.
     if (const MachineController* machine = target->gameObject()->GetComponent<MachineController>())
         return machine->ZoneCentre();
+    if (const MainHouse* house = target->gameObject()->GetComponent<MainHouse>()) return house->DoorPoint();
     return target->position();
 }
 

@@ -63,6 +63,8 @@ public:
     static constexpr int kMissionOrder = 6;
     static constexpr int kMissionCustomer = 7;
     static constexpr int kSupplyDepth = 2;
+    // The main house's door circle is this close.
+    static constexpr float kDoorDistance = 0.5f;
     // Standing at the target this long with nothing to do ends the run.
     static constexpr float kIdleSeconds = 3.f;
     // Walking this long without getting 0.5 closer is being stuck.

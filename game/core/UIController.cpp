@@ -72,7 +72,7 @@ void UIController::ChangeProduct(int _idProduct, int _countChange) {
 }
 
 void UIController::OnApplicationPause(bool paused) {
-    if (paused) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+    if (paused && FarmLoaded()) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
 }
 
 namespace {
@@ -97,10 +97,15 @@ void UIController::OnStateChanged(GameState current, GameState /*last*/, Object*
 }
 
 void UIController::OnApplicationQuit() {
-    // Only a farm that has loaded has caught up to this moment. A quit during loading or in the
-    // room leaves TimeExit as it was, so the next farm still counts all the time away.
+    if (FarmLoaded()) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+}
+
+bool UIController::FarmLoaded() {
+    // Only a farm that has loaded has caught up to this moment. A pause or quit during loading
+    // or in the room leaves TimeExit as it was, so the next farm still counts all the time away
+    // from the moment it was left.
     const Scene* farm = World::Current().GetSceneByBuildIndex(SceneController::kFarmScene);
-    if (farm && farm->isLoaded()) PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
+    return farm && farm->isLoaded();
 }
 
 }  // namespace hm

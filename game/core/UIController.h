@@ -40,6 +40,9 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     void OnStateChanged(GameState current, GameState last, Object* data);
+
+private:
+    static bool FarmLoaded();
 };
 
 }  // namespace hm

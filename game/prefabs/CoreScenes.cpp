@@ -12,8 +12,10 @@
 #include "game/core/Main.h"
 #include "game/core/SceneController.h"
 #include "game/core/UIController.h"
+#include "game/prefabs/DecoRoomPrefab.h"
 #include "game/prefabs/EffectPrefabs.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
+#include "game/prefabs/ui/DecoScreenPrefab.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/MachinePanelPrefab.h"
@@ -93,6 +95,8 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Canvas* canvas = UiStyle::GameCanvas("Canvas");
     ui->canvas = canvas;
     const ProgressionInterface progression = AddProgressionInterface(canvas->transform(), ui);
+    // Over the HUD's counters, under every panel and popup.
+    DecoScreenPrefab::Build(canvas->transform(), tables ? &tables->DataDeco : nullptr);
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddStorageInterface(canvas->transform(), progression.hud);
@@ -118,8 +122,8 @@ void CoreScenes::BuildFarm(Scene& /*scene*/) {
     manager->objUnlockLevel4 = GameObject::Create("objUnlockLevel4");
 }
 
-void CoreScenes::BuildDecorRoom(Scene& /*scene*/) {
-    Ground("Ground", {12.f, 1.f, 12.f});
+void CoreScenes::BuildDecorRoom(Scene& /*scene*/, const GameData* tables) {
+    DecoRoomPrefab::Build(tables ? &tables->DataDeco : nullptr);
 }
 
 }  // namespace hm

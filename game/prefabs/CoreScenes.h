@@ -26,10 +26,10 @@ public:
 
     // The boot scene's data manager takes a copy of these tables.
     static void BuildBoot(Scene& scene, std::shared_ptr<const GameData> tables, const Services& services);
-    // Stand-ins until the farm and the room are authored: the ground, and on the farm its
-    // GameManager with the object shown below level 4.
+    // A bare farm: the ground and its GameManager with the object shown below level 4.
     static void BuildFarm(Scene& scene);
-    static void BuildDecorRoom(Scene& scene);
+    // The decoration house (DecoRoomPrefab), its rooms furnished from the tables' catalogue.
+    static void BuildDecorRoom(Scene& scene, const GameData* tables);
 };
 
 }  // namespace hm

@@ -12,6 +12,7 @@
 #include "game/prefabs/GameManagerPrefab.h"
 #include "game/prefabs/JoystickPrefab.h"
 #include "game/prefabs/MachinePrefab.h"
+#include "game/prefabs/MainHousePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/UnlockItemPrefab.h"
 #include "game/prefabs/rewards/RewardPopupPrefabs.h"
@@ -49,6 +50,7 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(FarmPieces::kProduce, &FarmPieces::BuildProduce);
     PrefabRegistry::Register(MachinePrefab::kName, &MachinePrefab::Build);
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
+    PrefabRegistry::Register(MainHousePrefab::kName, &MainHousePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kName, &FruitTreePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kFallingFruit, &FruitTreePrefab::BuildFallingFruit);
     PrefabRegistry::Register(ChestPrefab::kName, &ChestPrefab::Build);

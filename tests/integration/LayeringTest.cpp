@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 // The game's folders from the bottom up, as the README's layout section writes them: a folder may
 // include its own headers and those of any folder before it, never one after it.
-const std::vector<std::string> kGameOrder = {"services", "core", "presentation", "commerce",
-                                             "farm",     "ui",   "rewards",      "progression",
-                                             "prefabs",  "bot",  "boot"};
+const std::vector<std::string> kGameOrder = {"services", "core",    "presentation", "commerce",
+                                             "farm",     "ui",      "rewards",      "progression",
+                                             "deco",     "prefabs", "bot",          "boot"};
 // The one header below its folder's place: the advertising service reads the saved launch count.
 const std::vector<std::pair<std::string, std::string>> kAllowed = {
     {"services", "game/core/PlayerPrefSave.h"}};

@@ -110,6 +110,19 @@ std::string Mesh(RowReader& row, const std::string& field) {
     return *mesh;
 }
 
+std::string DecoModel(RowReader& row, const std::string& field) {
+    const std::optional<std::string> model = row.Text(field);
+    if (!model) return {};
+    if (std::find_if(kDecoModels.begin(), kDecoModels.end(), [&](const char* m) { return *model == m; }) ==
+        kDecoModels.end()) {
+        std::string names;
+        for (const char* name : kDecoModels) names += (names.empty() ? "" : ", ") + std::string(name);
+        row.Fail(field, "must be one of " + names + " (got " + json(*model).dump() + ")");
+        return {};
+    }
+    return *model;
+}
+
 // Texts are stored composed (NFC): a decomposed accent would draw as a separate glyph.
 void Composed(RowReader& row, const std::string& field, const std::string& text) {
     size_t character = 1;
@@ -429,7 +442,8 @@ void LoadCustomers(const std::string& dir, std::vector<std::string>& errors, std
     });
 }
 
-void LoadDeco(const std::string& dir, std::vector<std::string>& errors, DataDecoRoom& out) {
+void LoadDeco(const std::string& dir, std::vector<std::string>& errors, const References& refs,
+              DataDecoRoom& out) {
     TableFile file("data/deco.json", errors);
     if (!file.Load(dir)) return;
     RowReader top(file, file.root(), "");
@@ -443,8 +457,12 @@ void LoadDeco(const std::string& dir, std::vector<std::string>& errors, DataDeco
     ForEachRow(file, rooms, "listItemDeco", [&](RowReader& roomRow, size_t r) {
         ItemRoom& room = out.listItemDeco[r];
         room.name = DisplayText(roomRow, "name");
+        const std::optional<int> title = roomRow.Int("idLanguage");
+        TextRef(roomRow, "idLanguage", title, refs);
+        room.idLanguage = title.value_or(-1);
         const json* items = roomRow.Array("listDeco");
         if (!items) return;
+        if (items->empty()) roomRow.Fail("listDeco", "a room needs at least one item");
         room.listDeco.resize(items->size());
         std::map<int, size_t> ids;
         ForEachRow(file, items, roomRow.where() + ", listDeco", [&](RowReader& row, size_t i) {
@@ -474,13 +492,13 @@ void LoadDeco(const std::string& dir, std::vector<std::string>& errors, DataDeco
                 row.Fail("price", "must be a whole number of advertisements, at least 1 (got " +
                                       FormatNumber(*price) + ")");
             } else {
-                row.AtLeast("price", price, 0);
+                row.AtLeast("price", price, 1);
             }
             item.price = price.value_or(0);
             item.icon = Icon(row, "icon", row.Text("icon"));
             item.levelUnlock = row.IntAtLeast("levelUnlock", 0).value_or(1);
             item.idleGem = row.NumberAtLeast("idleGem", 0).value_or(0);
-            item.mesh = Mesh(row, "mesh");
+            item.model = DecoModel(row, "model");
             item.color = Colour(row, "color");
         });
     });
@@ -498,7 +516,7 @@ GameDataLoad LoadGameData(const std::string& contentDir) {
     LoadOrders(contentDir, load.errors, refs, load.data);
     LoadMissions(contentDir, load.errors, refs, load.data.dataMission);
     LoadCustomers(contentDir, load.errors, load.data.listnameCustomer);
-    LoadDeco(contentDir, load.errors, load.data.DataDeco);
+    LoadDeco(contentDir, load.errors, refs, load.data.DataDeco);
     return load;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -16,9 +17,15 @@ struct ItemDeco {
     std::string icon;  // emoji code point in hex
     int levelUnlock = 1;
     float idleGem = 0;  // gems per minute once owned
-    // The model placed in the room: a primitive shape with a flat colour.
-    std::string mesh;
+    // The model placed in the room, one of kDecoModels, in its main colour.
+    std::string model;
     std::uint32_t color = 0;  // 0xRRGGBB
 };
+
+// The furniture the room scene knows how to build (game/prefabs/DecoModels.h).
+inline constexpr std::array<const char*, 20> kDecoModels = {
+    "sofa",      "television", "armchair", "pottedPlant", "bed",          "teddy",   "mirror",
+    "nightLamp", "stove",      "teapot",   "diningTable", "clock",        "bathtub", "shower",
+    "toilet",    "rubberDuck", "globe",    "bookshelf",   "computerDesk", "painting"};
 
 }  // namespace hm

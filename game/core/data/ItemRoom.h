@@ -8,7 +8,8 @@
 namespace hm {
 
 struct ItemRoom {
-    std::string name;  // shown above the room's list as it stands
+    std::string name;     // shown above the room's list where it has no idLanguage
+    int idLanguage = -1;  // the row of its title in the language table
     std::vector<ItemDeco> listDeco;
 };
 

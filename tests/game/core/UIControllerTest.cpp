@@ -132,7 +132,15 @@ TEST_F(UIControllerTest, FirstFrameRefreshesStockThenBalancesAfterFourAndAHalfSe
     EXPECT_EQ(store->GetString("Gold"), "400");
 }
 
-TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeaving) {
+// Only a farm that has loaded has caught up to the moment of a pause or quit; before it loads
+// (the boot screen) or after it was left (the rooms), the moment it was left must stay.
+TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeavingTheFarm) {
+    world->ApplicationPause(true);
+    world->ApplicationQuit();
+    EXPECT_EQ(PlayerPrefSave::TimeExit(), "");
+    world->RegisterScene(SceneController::kFarmScene, "Farm", [](Scene&) {});
+    world->LoadSceneAsync(SceneController::kFarmScene);
+    Step();
     world->ApplicationPause(false);
     EXPECT_EQ(PlayerPrefSave::TimeExit(), "");
     world->ApplicationPause(true);
@@ -140,24 +148,29 @@ TEST_F(UIControllerTest, PauseAndQuitRecordTheMomentOfLeaving) {
     ASSERT_TRUE(paused);
     EXPECT_NEAR(double(WallClock::Now() - *paused), 0, 1);
     WallClock::SetOffsetSeconds(3600);
-    // No farm has loaded and caught up to this moment yet: quitting leaves the moment as it was.
-    world->ApplicationQuit();
-    EXPECT_EQ(WallClock::Parse(PlayerPrefSave::TimeExit()), paused);
-    world->RegisterScene(SceneController::kFarmScene, "Farm", [](Scene&) {});
-    world->LoadSceneAsync(SceneController::kFarmScene);
-    Step();
     world->ApplicationQuit();
     const auto quit = WallClock::Parse(PlayerPrefSave::TimeExit());
-    WallClock::SetOffsetSeconds(0);
     ASSERT_TRUE(quit);
     EXPECT_NEAR(double(*quit - *paused), 3600, 1);
+
+    // Off to the rooms: the farm is unloaded, and a pause or quit there keeps the moment it was left.
+    GameStateManager::SceneDecoRoom(nullptr);
+    world->UnloadSceneAsync(SceneController::kFarmScene);
+    Step(2);
+    const std::string left = PlayerPrefSave::TimeExit();
+    WallClock::SetOffsetSeconds(3650);
+    world->ApplicationPause(true);
+    world->ApplicationQuit();
+    WallClock::SetOffsetSeconds(0);
+    EXPECT_EQ(PlayerPrefSave::TimeExit(), left);
+    GameStateManager::ResetState();
 }
 
 // The farm is rebuilt after a visit to the room and catches up from TimeExit: it must be the
 // moment the farm was left, not the last time the game was closed an hour before.
 TEST_F(UIControllerTest, LeavingTheFarmForTheRoomRecordsTheMoment) {
     WallClock::SetOffsetSeconds(-3600);
-    world->ApplicationPause(true);
+    PlayerPrefSave::SetTimeExit(PlayerPrefSave::CurrentDateTimeText());
     WallClock::SetOffsetSeconds(0);
     GameStateManager::SceneFarm(nullptr);
     const std::string before = PlayerPrefSave::TimeExit();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace hm {
+
+class Collider;
+class Transform;
+
+// The farmer's house. Once the tutorial has reached its last mission the circle before its door
+// shows, and walking onto it takes the farmer indoors to the decoration rooms; the first time, at
+// that last mission, it counts the mission and goes in a second later.
+// Built by MainHousePrefab (game/prefabs/MainHousePrefab.h).
+class MainHouse : public Component {
+public:
+    // The door works above this mission index.
+    static constexpr int kDoorOpensAfterMission = 7;
+    // The mission that asks the player to walk in.
+    static constexpr int kMissionEnterHouse = 8;
+    static constexpr float kEnterDelaySeconds = 1.f;
+    static constexpr float kCircleGrow = 1.2f;
+    static constexpr float kCircleSeconds = 0.2f;
+
+    Ref<Transform> objCircle;
+    glm::vec3 originScale{1.f};
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    void ChangeSceneDecor();
+    // Where a player stands to go in: the circle before the door.
+    glm::vec3 DoorPoint() const;
+};
+
+}  // namespace hm
