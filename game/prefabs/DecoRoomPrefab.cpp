@@ -141,10 +141,10 @@ void DecoRoomPrefab::Build(const DataDecoRoom* catalogue) {
     cameraObject->transform()->SetRotation(close->transform()->rotation());
     // One room, seen from low enough that it sits above the open item list.
     GameObject* open = GameObject::Create("CamOpen");
-    open->transform()->SetEulerAngles({0.f, 0.f, 0.f});
+    open->transform()->SetEulerAngles({12.f, 0.f, 0.f});
     auto* openView = open->AddComponent<VirtualCamera>();
     openView->priority = 20;
-    openView->followOffset = {0.f, -0.7f, -8.5f};
+    openView->followOffset = {0.f, 1.2f, -8.5f};
     open->SetActive(false);
     manager->camOpen = open;
     manager->camClose = close;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr glm::vec2 kCard{236.f, 470.f};
 constexpr glm::vec2 kPanel{1040.f, 620.f};
-constexpr glm::vec2 kTabs{1040.f, 380.f};
+constexpr glm::vec2 kTabs{1040.f, 340.f};
 constexpr glm::vec2 kCardButton{208.f, 92.f};
 constexpr char32_t kArrowUp = 0x1F53C;
 constexpr char32_t kLock = 0x1F512;
@@ -54,10 +54,10 @@ GameObject* DecoScreenPrefab::BuildItem(const Template& /*placement*/, Transform
     card->raycastTarget = false;
     auto* item = card->gameObject()->AddComponent<ItemUIDeco>();
     Transform* t = card->transform();
-    item->icon = UiStyle::Icon("Icon", t, {0.5f, 1.f}, {170.f, 170.f}, Sprite(), {0.f, -100.f});
+    item->icon = UiStyle::Icon("Icon", t, {0.5f, 1.f}, {170.f, 170.f}, Sprite(), {0.f, -20.f});
 
     RectTransform* incomeRow =
-        UiFactory::CreateElement("Income", t, {0.5f, 1.f}, {220.f, 56.f}, {0.f, -222.f});
+        UiFactory::CreateElement("Income", t, {0.5f, 1.f}, {220.f, 56.f}, {0.f, -200.f});
     item->txtIncome =
         UiStyle::Label("Amount", incomeRow, {0.5f, 0.5f}, {130.f, 56.f}, "+0", 34.f, {-48.f, 0.f});
     UiStyle::Icon("Gem", incomeRow, {0.5f, 0.5f}, {38.f, 38.f}, Sprite::Icon(UiStyle::Icons::Gem),
@@ -66,7 +66,7 @@ GameObject* DecoScreenPrefab::BuildItem(const Template& /*placement*/, Transform
                    kTextPerMinute);
 
     RectTransform* unlocked =
-        UiFactory::CreateElement("Unlocked", t, {0.5f, 0.f}, {kCard.x, 200.f}, {0.f, 100.f});
+        UiFactory::CreateElement("Unlocked", t, {0.5f, 0.f}, {kCard.x, 200.f}, {0.f, 16.f});
     item->objUnlock = unlocked->gameObject();
     Button* buy = UiStyle::MainButton("Buy", unlocked, {0.5f, 0.5f}, kCardButton, "", {0.f, -30.f});
     item->txtPrice = PriceButton(buy, UiStyle::Icons::Gem, "0");
@@ -88,14 +88,14 @@ GameObject* DecoScreenPrefab::BuildItem(const Template& /*placement*/, Transform
                     kTextInUse);
     item->btnUsing = using_->gameObject();
 
-    Image* locked = UiFactory::CreateImage("Locked", t, {0.5f, 0.f}, {kCard.x - 16.f, 190.f}, {0.f, 103.f},
-                                           UiStyle::kDim);
+    Image* locked =
+        UiFactory::CreateImage("Locked", t, {0.5f, 0.f}, {kCard.x - 16.f, 200.f}, {0.f, 12.f}, UiStyle::kDim);
     locked->cornerRadius = 24.f;
-    UiStyle::Icon("Lock", locked->transform(), {0.5f, 1.f}, {64.f, 64.f}, Sprite::Icon(kLock), {0.f, -42.f});
+    UiStyle::Icon("Lock", locked->transform(), {0.5f, 1.f}, {64.f, 64.f}, Sprite::Icon(kLock), {0.f, -16.f});
     UiStyle::Number("Caption", locked->transform(), {0.5f, 0.f}, {220.f, 50.f}, "Unlocks at level", 28.f,
-                    {0.f, 82.f}, kTextUnlockLevel);
+                    {0.f, 76.f}, kTextUnlockLevel);
     item->txtUnlock =
-        UiStyle::Number("Level", locked->transform(), {0.5f, 0.f}, {220.f, 60.f}, "", 48.f, {0.f, 34.f});
+        UiStyle::Number("Level", locked->transform(), {0.5f, 0.f}, {220.f, 60.f}, "", 48.f, {0.f, 16.f});
     item->objLock = locked->gameObject();
     return card->gameObject();
 }
@@ -111,19 +111,19 @@ GameObject* DecoScreenPrefab::Build(Transform* parent, const DataDecoRoom* rooms
 
     // Back to the farm.
     Button* back = UiStyle::RoundButton("Back", root, {0.f, 1.f}, 150.f, UiStyle::kGreen,
-                                        Sprite::Icon(UiStyle::Icons::Door), {120.f, -330.f});
+                                        Sprite::Icon(UiStyle::Icons::Door), {40.f, -290.f});
     UiStyle::Number("Caption", back->transform(), {0.5f, 0.f}, {200.f, 60.f}, "Farm", 40.f, {0.f, -30.f},
                     kTextFarm);
     UiStyle::OnClick<&UIDecoController::BackToFarm>(back, screen);
 
     // The idle gems.
-    Image* income = UiStyle::Panel("Income", root, {1.f, 1.f}, {470.f, 330.f}, {-255.f, -390.f});
+    Image* income = UiStyle::Panel("Income", root, {1.f, 1.f}, {470.f, 360.f}, {-30.f, -280.f});
     Transform* it = income->transform();
-    UiStyle::Label("Caption", it, {0.5f, 1.f}, {230.f, 60.f}, "Reward", 40.f, {-95.f, -44.f}, kTextReward);
-    screen->txtRewardGem = UiStyle::Label("Reward", it, {0.5f, 1.f}, {150.f, 60.f}, "0", 44.f, {95.f, -44.f});
-    UiStyle::Icon("Gem", it, {0.5f, 1.f}, {48.f, 48.f}, Sprite::Icon(UiStyle::Icons::Gem), {190.f, -44.f});
+    UiStyle::Label("Caption", it, {0.5f, 1.f}, {230.f, 60.f}, "Reward", 40.f, {-95.f, -24.f}, kTextReward);
+    screen->txtRewardGem = UiStyle::Label("Reward", it, {0.5f, 1.f}, {150.f, 60.f}, "0", 44.f, {95.f, -24.f});
+    UiStyle::Icon("Gem", it, {0.5f, 1.f}, {48.f, 48.f}, Sprite::Icon(UiStyle::Icons::Gem), {190.f, -30.f});
     Image* bar =
-        UiFactory::CreateImage("Bar", it, {0.5f, 1.f}, {400.f, 36.f}, {0.f, -104.f}, UiStyle::kInset);
+        UiFactory::CreateImage("Bar", it, {0.5f, 1.f}, {400.f, 36.f}, {0.f, -100.f}, UiStyle::kInset);
     bar->cornerRadius = 18.f;
     Image* fill = UiFactory::CreateImage("Fill", bar->transform(), {0.5f, 0.5f}, {400.f, 36.f}, {0.f, 0.f},
                                          UiStyle::kPurple);
@@ -132,12 +132,12 @@ GameObject* DecoScreenPrefab::Build(Transform* parent, const DataDecoRoom* rooms
     fill->fillOrigin = FillOrigin::Left;
     fill->fillAmount = 0.f;
     screen->imgFillIdle = fill;
-    screen->txtTimeIdle = UiStyle::Label("Time", it, {0.5f, 1.f}, {440.f, 50.f}, "", 36.f, {0.f, -152.f});
+    screen->txtTimeIdle = UiStyle::Label("Time", it, {0.5f, 1.f}, {440.f, 50.f}, "", 36.f, {0.f, -146.f});
     screen->txtIncome = UiStyle::Label("Rate", it, {0.5f, 1.f}, {160.f, 46.f}, "", 32.f, {-50.f, -198.f});
     UiStyle::Icon("Gem", it, {0.5f, 1.f}, {36.f, 36.f}, Sprite::Icon(UiStyle::Icons::Gem), {48.f, -198.f});
     UiStyle::Label("PerMinute", it, {0.5f, 1.f}, {90.f, 46.f}, "/min", 30.f, {110.f, -198.f}, kTextPerMinute);
     Button* claim =
-        UiStyle::PositiveButton("Claim", it, {0.5f, 0.f}, {300.f, 90.f}, "Claim", {0.f, 58.f}, kTextClaim);
+        UiStyle::PositiveButton("Claim", it, {0.5f, 0.f}, {300.f, 84.f}, "Claim", {0.f, 18.f}, kTextClaim);
     UiStyle::OnClick<&UIDecoController::ClaimRewardIdle>(claim, screen);
 
     // The tabs, sliding with the list so that they stay at hand when it is closed.
@@ -146,13 +146,13 @@ GameObject* DecoScreenPrefab::Build(Transform* parent, const DataDecoRoom* rooms
     tabs->SetAnchoredPosition({0.f, UIDecoController::kTabsClosedY});
     screen->tfGroupButtonDeco = tabs;
     Button* toggle = UiStyle::RoundButton("Toggle", tabs, {0.5f, 1.f}, 120.f, UiStyle::kYellow,
-                                          Sprite::Icon(kArrowUp), {0.f, -70.f});
+                                          Sprite::Icon(kArrowUp), {0.f, -20.f});
     screen->iconOpen = toggle->transform()->GetChild(0);
     UiStyle::OnClick<&UIDecoController::OpenPopup>(toggle, screen);
     for (int i = 0; i < UIDecoController::kRooms; ++i) {
         const float x = (float(i) - 2.f) * 204.f;
         Button* tab =
-            UiStyle::MainButton("Tab" + std::to_string(i), tabs, {0.5f, 0.f}, {190.f, 150.f}, "", {x, 95.f});
+            UiStyle::MainButton("Tab" + std::to_string(i), tabs, {0.5f, 0.f}, {190.f, 150.f}, "", {x, 20.f});
         if (Text* caption = tab->GetComponentInChildren<Text>()) caption->gameObject()->SetActive(false);
         tab->GetComponent<Image>()->color = glm::vec4(0.f);
         Image* selected = UiFactory::CreateImage("Selected", tab->transform(), {0.5f, 0.5f}, {190.f, 150.f},
@@ -181,6 +181,7 @@ GameObject* DecoScreenPrefab::Build(Transform* parent, const DataDecoRoom* rooms
 
     // The item list.
     Image* panel = UiStyle::Panel("Panel", root, {0.5f, 0.f}, kPanel);
+    panel->rectTransform()->SetPivot({0.5f, 0.5f});
     panel->rectTransform()->SetAnchoredPosition({0.f, UIDecoController::kPanelClosedY});
     screen->tfPopupDeco = panel->rectTransform();
     screen->txtTitle = UiStyle::TitleRibbon(panel, "Living Room", -1, 520.f);
