@@ -25,10 +25,12 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/AnimalAutoMove.h"
 #include "game/farm/AnimalController.h"
+#include "game/farm/MainHouse.h"
 #include "game/farm/PositionKey.h"
 #include "game/farm/TreeController.h"
 #include "game/prefabs/AnimalPenPrefab.h"
 #include "game/prefabs/FruitTreePrefab.h"
+#include "game/prefabs/MainHousePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
 #include "game/prefabs/ui/TreePanelPrefab.h"
@@ -191,4 +193,23 @@ TEST_F(FarmObjectsRenderTest, TreeBeingPicked) {
 }
 
 }  // namespace
+// The farmer's house at the tutorial's last mission: whitewashed under a red roof, its door's
+// circle on the ground before it.
+TEST_F(FarmObjectsRenderTest, TheFarmersHouseWithItsDoorCircle) {
+    PlayerPrefSave::SetIdMissionCurrent(8);
+    MainHouse* house = Template(MainHousePrefab::kName, &MainHousePrefab::Build, {{"name", "MainHouse"}})
+                           .Instantiate()
+                           ->GetComponent<MainHouse>();
+    Camera* camera = LookAt({0.f, 1.f, -1.5f}, 13.f);
+    RunFor(0.2f);
+    Capture("farm-main-house.png");
+    ASSERT_TRUE(house->objCircle->gameObject()->activeSelf());
+    const glm::vec3 ring = At(*camera, house->DoorPoint() + glm::vec3(0.95f, 0.04f, 0.f));
+    EXPECT_GT(ring.r + ring.g + ring.b, 2.4f) << "the white ring";
+    const glm::vec3 roof = At(*camera, {-1.5f, 3.6f, -1.2f});
+    EXPECT_GT(roof.r, roof.g + 0.15f) << "a red roof";
+    const glm::vec3 wall = At(*camera, {-2.6f, 1.f, -2.25f});
+    EXPECT_GT(wall.r + wall.g + wall.b, 2.f) << "a white wall";
+}
+
 }  // namespace hm
