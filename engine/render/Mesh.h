@@ -6,14 +6,9 @@
 
 #include <glm/glm.hpp>
 
-namespace hm {
+#include "engine/render/Vertex.h"
 
-struct Vertex {
-    glm::vec3 position{0.f};
-    glm::vec3 normal{0.f, 1.f, 0.f};
-    glm::vec4 color{1.f};
-    glm::vec2 uv{0.f};
-};
+namespace hm {
 
 // Triangles in the object's local space, with per-vertex colour. The CPU copy is the truth; the
 // renderer uploads it when first drawn and again after MarkChanged. Meshes are shared through

@@ -50,7 +50,8 @@ void MeshBuilder::AddTriangle(uint32_t a, uint32_t b, uint32_t c) {
     const glm::vec3& pc = vertices_[c].position;
     glm::vec3 cross = glm::cross(pb - pa, pc - pa);
     if (glm::dot(cross, cross) < 1e-14f) return;  // degenerate (a cone's tip, a sphere's pole)
-    glm::vec3 outward = vertices_[a].normal + vertices_[b].normal + vertices_[c].normal;
+    glm::vec3 outward =
+        glm::vec3(vertices_[a].normal) + glm::vec3(vertices_[b].normal) + glm::vec3(vertices_[c].normal);
     // In this left-handed world a triangle that is counter-clockwise to its viewer has its cross
     // product pointing away from the viewer, so it must oppose the outward normal.
     if (glm::dot(cross, outward) > 0.f) std::swap(b, c);

@@ -31,7 +31,7 @@ TEST_P(MeshBuilderShapes, EveryTriangleFacesOutward) {
         const Vertex& c2 = mesh->vertices[mesh->indices[i + 2]];
         glm::vec3 cross = glm::cross(c1.position - a.position, c2.position - a.position);
         ASSERT_GT(glm::length(cross), 1e-7f) << "degenerate triangle " << i / 3;
-        glm::vec3 normal = a.normal + c1.normal + c2.normal;
+        glm::vec3 normal = glm::vec3(a.normal) + glm::vec3(c1.normal) + glm::vec3(c2.normal);
         EXPECT_LT(glm::dot(cross, normal), 0.f) << "triangle " << i / 3 << " wound against its normals";
         if (GetParam().convex) {
             glm::vec3 centroid = (a.position + c1.position + c2.position) / 3.f;
@@ -39,7 +39,8 @@ TEST_P(MeshBuilderShapes, EveryTriangleFacesOutward) {
             EXPECT_GT(glm::dot(normal, centroid), 0.f) << "normals of triangle " << i / 3 << " point inward";
         }
     }
-    for (const Vertex& v : mesh->vertices) EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
+    // Normals are kept in ten bits a component, so unit length to within a step of 1/511.
+    for (const Vertex& v : mesh->vertices) EXPECT_NEAR(glm::length(glm::vec3(v.normal)), 1.f, 2e-3f);
 }
 
 TEST_P(MeshBuilderShapes, BoundsMatchTheRequestedSize) {
@@ -124,6 +125,30 @@ TEST(MeshBuilder, PartsKeepTheirColourAndPlacement) {
         EXPECT_LE(std::abs(v.position.x), 0.5f + 1e-5f);
     }
     EXPECT_NEAR(mesh->boundsMax().y, 4.f, 1e-5f);
+}
+
+// A vertex keeps what it is given to within its packing's step: 1/511 a normal component,
+// 1/255 a colour channel (out-of-range channels clamped), half-float texture coordinates.
+TEST(MeshBuilder, VerticesKeepTheirNormalColourAndUvPacked) {
+    const glm::vec3 normals[] = {{0.f, 1.f, 0.f},
+                                 {0.f, 0.f, -1.f},
+                                 glm::normalize(glm::vec3(0.3f, -0.8f, 0.52f)),
+                                 glm::normalize(glm::vec3(-1.f, 1.f, 1.f))};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 back = Vertex{.normal = n}.normal;
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], n[i], 1.f / 511.f) << i;
+    }
+    const glm::vec4 colours[][2] = {{{0.2f, 0.55f, 0.9f, 1.f}, {0.2f, 0.55f, 0.9f, 1.f}},
+                                    {{0.f, 1.f, 0.5f, 0.25f}, {0.f, 1.f, 0.5f, 0.25f}},
+                                    {{1.6f, -0.3f, 0.f, 2.f}, {1.f, 0.f, 0.f, 1.f}}};
+    for (const auto& [given, kept] : colours) {
+        const glm::vec4 back = Vertex{.color = given}.color;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[i], kept[i], 0.51f / 255.f) << i;
+    }
+    for (const glm::vec2 uv : {glm::vec2(0.f, 1.f), glm::vec2(0.25f, 0.75f), glm::vec2(3.5f, -2.f)})
+        EXPECT_EQ(glm::vec2(Vertex{.uv = uv}.uv), uv);
+    auto mesh = MeshBuilder().SetColor({0.2f, 0.55f, 0.9f, 1.f}).Plane({1.f, 1.f}).Build();
+    for (const Vertex& v : mesh->vertices) EXPECT_EQ(v.color, PackedColor({0.2f, 0.55f, 0.9f, 1.f}));
 }
 
 }  // namespace

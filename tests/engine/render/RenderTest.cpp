@@ -272,7 +272,7 @@ TEST_F(RenderTest, MeshesChangedAfterTheirFirstDrawAreUploadedAgain) {
     Add(mesh, {0.f, 0.f, 0.f}, mat);
     Draw();
     EXPECT_GT(At({0.f, 0.f, -0.5f}).r, 0.9f);
-    for (Vertex& v : mesh->vertices) v.color = {0.f, 0.f, 1.f, 1.f};
+    for (Vertex& v : mesh->vertices) v.color = glm::vec4(0.f, 0.f, 1.f, 1.f);
     mesh->MarkChanged();
     Draw();
     EXPECT_LT(At({0.f, 0.f, -0.5f}).r, 0.1f);

@@ -31,9 +31,8 @@ protected:
     }
     static const Mesh& MeshOf(GameObject* go) { return *go->GetComponent<MeshRenderer>()->mesh; }
     static bool HasColor(const Mesh& mesh, glm::vec4 color) {
-        return std::any_of(mesh.vertices.begin(), mesh.vertices.end(), [&](const Vertex& v) {
-            return glm::all(glm::lessThan(glm::abs(v.color - color), glm::vec4(1e-3f)));
-        });
+        return std::any_of(mesh.vertices.begin(), mesh.vertices.end(),
+                           [&](const Vertex& v) { return v.color == PackedColor(color); });
     }
 };
 
