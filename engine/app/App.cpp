@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/app/HeapTrim.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -115,6 +116,7 @@ void App::Quit() {
 int App::Run(World& world, const AppOptions& o) {
     quitRequested = false;
     startup = 0.0;
+    world.GetOrAddSystem<HeapTrim>();
     if (o.headless) return RunHeadless(world, o);
 
     Clock::time_point start = Clock::now();
