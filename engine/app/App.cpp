@@ -201,9 +201,8 @@ int App::Run(World& world, const AppOptions& o) {
         renderer->Render({window->drawableWidth(), window->drawableHeight(), window->dpiScale()});
         bool lastFrame = quitRequested || LimitReached(limits, frames, seconds);
         if (capture && lastFrame) {
-            auto pixels = renderer->ReadPixels(window->drawableWidth(), window->drawableHeight());
-            if (!Renderer::SavePng(o.screenshot, window->drawableWidth(), window->drawableHeight(), pixels,
-                                   &error)) {
+            if (!renderer->SaveScreenPng(o.screenshot, window->drawableWidth(), window->drawableHeight(),
+                                         &error)) {
                 Log::Error(error);
                 exitCode = 1;
             }

@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/RenderPassList.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
@@ -731,6 +732,24 @@ std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {
         std::swap_ranges(rgba.begin() + long(size_t(y) * row), rgba.begin() + long(size_t(y + 1) * row),
                          rgba.begin() + long(size_t(height - 1 - y) * row));
     return rgba;
+}
+
+bool Renderer::SaveScreenPng(const std::string& path, int width, int height, std::string* error) const {
+    PngWriter png;
+    if (!png.Open(path, width, height, error)) return false;
+    constexpr int kStrip = 32;
+    std::vector<uint8_t> strip(size_t(width) * kStrip * 4);
+    const size_t row = size_t(width) * 4;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL rows run bottom up: each strip is read from the top down and written last row first.
+    for (int top = height; top > 0; top -= kStrip) {
+        const int rows = std::min(kStrip, top);
+        glReadPixels(0, top - rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        for (int r = rows - 1; r >= 0; --r)
+            if (!png.AddRow(strip.data() + size_t(r) * row)) return png.Close(error);
+    }
+    return png.Close(error);
 }
 
 bool Renderer::SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

@@ -55,6 +55,9 @@ public:
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     static bool SavePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
                         std::string* error = nullptr);
+    // Writes the default framebuffer to a PNG a strip of rows at a time, with no copy of the
+    // whole frame.
+    bool SaveScreenPng(const std::string& path, int width, int height, std::string* error = nullptr) const;
 
 private:
     struct Impl;
