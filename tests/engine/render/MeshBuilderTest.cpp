@@ -135,18 +135,18 @@ TEST(MeshBuilder, VerticesKeepTheirNormalColourAndUvPacked) {
                                  glm::normalize(glm::vec3(0.3f, -0.8f, 0.52f)),
                                  glm::normalize(glm::vec3(-1.f, 1.f, 1.f))};
     for (const glm::vec3& n : normals) {
-        const glm::vec3 back = Vertex{.normal = n}.normal;
+        const glm::vec3 back = PackedNormal(n);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], n[i], 1.f / 511.f) << i;
     }
     const glm::vec4 colours[][2] = {{{0.2f, 0.55f, 0.9f, 1.f}, {0.2f, 0.55f, 0.9f, 1.f}},
                                     {{0.f, 1.f, 0.5f, 0.25f}, {0.f, 1.f, 0.5f, 0.25f}},
                                     {{1.6f, -0.3f, 0.f, 2.f}, {1.f, 0.f, 0.f, 1.f}}};
     for (const auto& [given, kept] : colours) {
-        const glm::vec4 back = Vertex{.color = given}.color;
+        const glm::vec4 back = PackedColor(given);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(back[i], kept[i], 0.51f / 255.f) << i;
     }
     for (const glm::vec2 uv : {glm::vec2(0.f, 1.f), glm::vec2(0.25f, 0.75f), glm::vec2(3.5f, -2.f)})
-        EXPECT_EQ(glm::vec2(Vertex{.uv = uv}.uv), uv);
+        EXPECT_EQ(glm::vec2(PackedUv(uv)), uv);
     auto mesh = MeshBuilder().SetColor({0.2f, 0.55f, 0.9f, 1.f}).Plane({1.f, 1.f}).Build();
     for (const Vertex& v : mesh->vertices) EXPECT_EQ(v.color, PackedColor({0.2f, 0.55f, 0.9f, 1.f}));
 }

@@ -29,7 +29,7 @@ protected:
 // Rows written one at a time read back pixel for pixel, top row first; noisy pixels do not
 // compress, so the image spans several compressed chunks.
 TEST_F(PngWriterTest, RowsReadBackExactly) {
-    for (const auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{300, 120}}) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{300, 120}}) {
         std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4);
         uint32_t x = 12345u;
         for (uint8_t& p : pixels) {
