@@ -172,14 +172,16 @@ bool LoadingClosed() {
 class StageTimes {
 public:
     void Add(const hm::RenderStats& s) {
+        uiBuild_.push_back(s.overlayPrepareMs);
         shadow_.push_back(s.shadowMs);
         camera_.push_back(s.cameraMs);
         overlay_.push_back(s.overlayMs);
     }
     void Report(benchmark::State& state) {
+        state.counters["ui_build_ms"] = Median(uiBuild_);
         state.counters["shadow_ms"] = Median(shadow_);
         state.counters["camera_ms"] = Median(camera_);
-        state.counters["ui_ms"] = Median(overlay_);
+        state.counters["ui_draw_ms"] = Median(overlay_);
     }
 
 private:
@@ -188,7 +190,7 @@ private:
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
-    std::vector<double> shadow_, camera_, overlay_;
+    std::vector<double> uiBuild_, shadow_, camera_, overlay_;
 };
 
 // The whole farm, every plot bought, as the game draws it in a 540 × 960 offscreen window: the logic step,

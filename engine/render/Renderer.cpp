@@ -322,7 +322,7 @@ void Renderer::Render(const FrameInfo& frame) {
 
     bool covered = false;
     for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
-    if (timeStages_) stats_.overlayMs = StageMark();
+    if (timeStages_) stats_.overlayPrepareMs = StageMark();
 
     // Under an opaque screen (loading) the scene is drawn only when what it holds has changed, so
     // the driver's first-use work for new things (uploads, shader variants) is done while the
@@ -414,7 +414,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
-    if (timeStages_) stats_.overlayMs += StageMark();
+    if (timeStages_) stats_.overlayMs = StageMark();
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.

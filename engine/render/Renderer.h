@@ -20,9 +20,10 @@ struct RenderStats {
     int objects = 0;  // mesh renderers gathered
     int drawn = 0;    // mesh instances drawn by the cameras (the rest were out of view)
     int particles = 0;
-    // Wall milliseconds of each stage, filled only while stage timing is on (the overlay's
-    // include building their meshes).
-    double shadowMs = 0, cameraMs = 0, overlayMs = 0;
+    // Wall milliseconds of each stage, filled only while stage timing is on: the overlay passes'
+    // preparing on the CPU (building their meshes), the shadow pass, the cameras, the overlays'
+    // drawing.
+    double overlayPrepareMs = 0, shadowMs = 0, cameraMs = 0, overlayMs = 0;
 };
 
 // Draws the live cameras' view of everything in RenderRegistry: a shadow pass from the sun,
