@@ -32,8 +32,8 @@ Routine DataManager::LoadFarm() {
     co_await WaitSeconds(2.f);
     if (const PlayfabManager* backend = PlayfabManager::Instance.Get();
         backend && backend->inventoryReceived) {
-        PlayerPrefSave::SetGold(backend->player_coins);
-        PlayerPrefSave::SetGem(backend->player_rubies);
+        PlayerPrefSave::SetGold(backend->DeviceGold());
+        PlayerPrefSave::SetGem(backend->DeviceGems());
     }
     if (UIController* ui = UIController::instance.Get()) {
         ui->ChangeGem(0, true);

@@ -101,6 +101,14 @@ void PlayfabManager::AddLevel() {
     Record(kLevel, 1);
 }
 
+double PlayfabManager::DeviceGold() const {
+    return double(std::max<int64_t>(0, player_coins + PendingCoins()));
+}
+
+double PlayfabManager::DeviceGems() const {
+    return double(std::max<int64_t>(0, player_rubies + PendingGems()));
+}
+
 void PlayfabManager::UpdateCoins() {
     const int64_t d = Whole(PlayerPrefSave::Gold() - MirroredGold());
     if (d > 0) AddCoins(int(d));

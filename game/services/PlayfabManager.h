@@ -57,6 +57,11 @@ public:
     // without the backend flag, as plot payments do).
     virtual void UpdateCoins();
 
+    // The gold and gems the device should hold by the backend: its balances as read, with this
+    // device's unconfirmed changes on top (the boot sequence takes these over).
+    double DeviceGold() const;
+    double DeviceGems() const;
+
     // The change of each currency not yet confirmed by the backend.
     int64_t PendingCoins() const { return currencies_[kCoins].pending; }
     int64_t PendingGems() const { return currencies_[kGems].pending; }
