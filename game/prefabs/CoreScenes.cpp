@@ -20,6 +20,8 @@
 #include "game/prefabs/ui/HudPrefab.h"
 #include "game/prefabs/ui/MachinePanelPrefab.h"
 #include "game/prefabs/ui/NeedBreakPrefab.h"
+#include "game/prefabs/ui/NoConnectionPrefab.h"
+#include "game/prefabs/ui/OfferWallPrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
@@ -104,6 +106,8 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     AddRewardsInterface(canvas->transform(), progression.hud, ui);
     AddLevelUpPopup(canvas->transform());
     ads->uiNeedBreak = NeedBreakPrefab::Build(canvas->transform());
+    // Over every panel, since the offers panel opens it.
+    OfferWallPrefab::Build(canvas->transform(), services.settings.offerwall);
     DataManager* data = Manager<DataManager>("DataManager");
     if (tables) data->SetTables(*tables);
     playfab->setExpNeed = [data = Ref<DataManager>(data)](size_t row, int expNeed) {
@@ -114,6 +118,7 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     Manager<Main>("Main");
     Manager<AudioManager>("AudioManager");
     Manager<BackKey>("BackKey");
+    NoConnectionPrefab::Build();
 }
 
 void CoreScenes::BuildFarm(Scene& /*scene*/) {

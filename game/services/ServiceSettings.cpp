@@ -1,5 +1,6 @@
 #include "game/services/ServiceSettings.h"
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -15,7 +16,7 @@ namespace {
 using nlohmann::json;
 
 struct Field {
-    enum class Kind { Text, Seconds, Address };
+    enum class Kind { Text, Seconds, Address, Uuid, Number };
     Kind kind;
     std::function<void(ServiceSettings&, const json&)> set;
 };
@@ -33,6 +34,13 @@ Field Address(Section ServiceSettings::*section, std::string Section::*field) {
                 std::string address = v.get<std::string>();
                 while (!address.empty() && address.back() == '/') address.pop_back();
                 (s.*section).*field = address;
+            }};
+}
+
+template <class Section>
+Field Checked(Field::Kind kind, Section ServiceSettings::*section, std::string Section::*field) {
+    return {kind, [section, field](ServiceSettings& s, const json& v) {
+                (s.*section).*field = v.get<std::string>();
             }};
 }
 
@@ -57,6 +65,20 @@ const std::map<std::string, std::map<std::string, Field>>& Sections() {
              {"welcomeTimer", Seconds(&ServiceSettings::advertising, &AdSettings::welcomeTimer)},
          }},
         {"backend", {{"address", Address(&ServiceSettings::backend, &BackendSettings::address)}}},
+        {"offerwall",
+         {
+             {"bitlabsUrl", Address(&ServiceSettings::offerwall, &OfferwallSettings::bitlabsUrl)},
+             {"bitlabsToken",
+              Checked(Field::Kind::Uuid, &ServiceSettings::offerwall, &OfferwallSettings::bitlabsToken)},
+             {"toroxUrl", Address(&ServiceSettings::offerwall, &OfferwallSettings::toroxUrl)},
+             {"toroxPublisherId", Checked(Field::Kind::Number, &ServiceSettings::offerwall,
+                                          &OfferwallSettings::toroxPublisherId)},
+             {"toroxPlacementId", Checked(Field::Kind::Number, &ServiceSettings::offerwall,
+                                          &OfferwallSettings::toroxPlacementId)},
+             {"ayetUrl", Address(&ServiceSettings::offerwall, &OfferwallSettings::ayetUrl)},
+             {"ayetOfferwallId",
+              Checked(Field::Kind::Number, &ServiceSettings::offerwall, &OfferwallSettings::ayetOfferwallId)},
+         }},
     };
     return sections;
 }
@@ -64,6 +86,21 @@ const std::map<std::string, std::map<std::string, Field>>& Sections() {
 // Why the value cannot be the field's, or empty when it can.
 std::string Problem(const Field& field, const json& value) {
     if (field.kind == Field::Kind::Text) return value.is_string() ? "" : "must be a text";
+    if (field.kind == Field::Kind::Uuid || field.kind == Field::Kind::Number) {
+        if (!value.is_string()) return "must be a text";
+        const std::string text = value.get<std::string>();
+        if (text.empty()) return "";
+        const bool uuid = field.kind == Field::Kind::Uuid;
+        bool ok = uuid ? text.size() == 36 : text.size() <= 18;
+        for (size_t i = 0; ok && i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const bool dash = uuid && (i == 8 || i == 13 || i == 18 || i == 23);
+            ok = dash ? c == '-' : (uuid ? std::isxdigit(c) != 0 : std::isdigit(c) != 0);
+        }
+        if (!ok)
+            return uuid ? "must be a UUID (36 characters) or empty" : "must be a decimal number or empty";
+        return "";
+    }
     if (field.kind == Field::Kind::Address)
         return value.is_string() ? ServiceSettings::BackendAddressProblem(value.get<std::string>())
                                  : "must be a text";

@@ -25,6 +25,19 @@ struct BackendSettings {
     std::string address;
 };
 
+// The three web offerwalls: each service's base address (http or https), and the game's account
+// on it: the BitLabs app token (a UUID), the Torox publisher and placement numbers and the ayeT
+// offerwall number (decimal). An offerwall without its account is not offered.
+struct OfferwallSettings {
+    std::string bitlabsUrl;
+    std::string bitlabsToken;
+    std::string toroxUrl;
+    std::string toroxPublisherId;
+    std::string toroxPlacementId;
+    std::string ayetUrl;
+    std::string ayetOfferwallId;
+};
+
 // The settings of the online services, one section per service in services.json: the game's
 // defaults in content/services.json (never a secret), and a services.json in the data folder
 // that overrides them field by field.
@@ -33,6 +46,7 @@ struct ServiceSettings {
 
     AdSettings advertising;
     BackendSettings backend;
+    OfferwallSettings offerwall;
 
     // Reads file over settings: each valid field present replaces the value. A broken file, an
     // unknown section or field, or a value of the wrong kind is reported in errors, naming the

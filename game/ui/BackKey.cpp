@@ -13,6 +13,7 @@
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
 #include "game/ui/UISetting.h"
+#include "game/ui/WebViewOfferWall.h"
 
 namespace hm {
 namespace {
@@ -49,6 +50,8 @@ bool BackKey::Back() {
     // An advertisement over the game is closed first, and nothing behind it hears the key.
     if (const AdManager* ads = AdManager::Instance.Get())
         if (AdNetwork* network = ads->network.Get(); network && network->Back()) return true;
+    // An open offerwall steps back through its pages, then closes.
+    if (WebViewOfferWall* wall = WebViewOfferWall::instance.Get(); wall && wall->Back()) return true;
     for (const UILoading* loading : InLoadedScenes<UILoading>())
         if (const BaseUI* ui = loading->popup.Get(); ui && ui->IsShown()) return false;
     if (Button* button = TopmostBackButton()) {

@@ -7,9 +7,9 @@ namespace hm {
 class Button;
 
 // The back key (Escape on the desktop, the phone's back key): goes first to an advertisement that
-// the game draws over itself (the house cards); otherwise it closes the topmost open panel by
-// pressing its back button (the close cross, the level-up's OK), as a finger would; with no such
-// panel open it opens the settings panel, whose quit button asks before the game ends. It does
+// the game draws over itself (the house cards), then to an open offerwall web view; otherwise it closes the
+// topmost open panel by pressing its back button (the close cross, the level-up's OK), as a finger would;
+// with no such panel open it opens the settings panel, whose quit button asks before the game ends. It does
 // nothing while the loading screen covers the game. Made by CoreScenes::BuildBoot.
 class BackKey : public Component {
 public:

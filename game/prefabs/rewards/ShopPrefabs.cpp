@@ -18,6 +18,7 @@
 #include "game/rewards/UIGemShop.h"
 #include "game/rewards/UIRubyShop.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/WebViewOfferWall.h"
 
 namespace hm {
 
@@ -27,6 +28,7 @@ constexpr char32_t kRocket = 0x1F680;
 constexpr char32_t kCalendar = 0x1F4C5;
 constexpr char32_t kChest = 0x1F4B0;
 constexpr glm::vec2 kCard{390.f, 500.f};
+constexpr int kRowFreeGems = 181;
 
 struct Card {
     Image* card;
@@ -101,6 +103,27 @@ void WirePanel(UiStyle::Popup& popup, OfferPanel* panel) {
 }
 
 // Shows the popup of a sibling panel, found by name when pressed.
+// The three web offerwalls along the bottom of the offers panel, under their caption.
+void AddOfferwallButtons(Transform* panel) {
+    UiStyle::Label("FreeGems", panel, {0.5f, 0.f}, {800.f, 70.f}, "Free gems from offers", 44.f, {0.f, 200.f},
+                   kRowFreeGems);
+    const struct {
+        const char* name;
+        const char* label;
+        int row;
+        void (WebViewOfferWall::*show)();
+    } walls[] = {{"BtnBitlabs", "BitLabs", 182, &WebViewOfferWall::ShowBitlabsOfferWall},
+                 {"BtnTorox", "Torox", 183, &WebViewOfferWall::ShowToroxOfferWall},
+                 {"BtnAyet", "ayeT", 184, &WebViewOfferWall::ShowAyetOfferWall}};
+    for (int i = 0; i < 3; ++i) {
+        Button* b = UiStyle::PositiveButton(walls[i].name, panel, {0.5f, 0.f}, {250.f, 110.f}, walls[i].label,
+                                            {float(i - 1) * 270.f, 60.f}, walls[i].row);
+        OnPress(b, [show = walls[i].show] {
+            if (WebViewOfferWall* wall = WebViewOfferWall::instance.Get()) (wall->*show)();
+        });
+    }
+}
+
 void OpenSibling(Button* button, Transform* root, const char* sibling) {
     const Ref<Transform> self(root);
     OnPress(button, [self, sibling] {
@@ -168,7 +191,7 @@ GameObject* ShopPrefabs::BuildCoinShop(const Template& /*placement*/, Transform*
 }
 
 GameObject* ShopPrefabs::BuildRubyShop(const Template& /*placement*/, Transform* parent) {
-    UiStyle::Popup popup = ShopWindow(kRubyShop, parent, {900.f, 1240.f}, "Offers", 95);
+    UiStyle::Popup popup = ShopWindow(kRubyShop, parent, {900.f, 1500.f}, "Offers", 95);
     auto* shop = popup.root->gameObject()->AddComponent<UIRubyShop>();
     WirePanel(popup, shop);
     Transform* panel = popup.panel->transform();
@@ -184,6 +207,7 @@ GameObject* ShopPrefabs::BuildRubyShop(const Template& /*placement*/, Transform*
     shop->priceSub = sub.price;
     shop->price100Gem = g100.price;
     shop->price500Gem = g500.price;
+    AddOfferwallButtons(panel);
     return popup.root->gameObject();
 }
 

@@ -72,6 +72,9 @@ TEST_F(ServiceSettingsTest, EveryProblemNamesTheFileAndFieldButNeverTheValue) {
         {R"({"backend": {"address": "http:///SECRET-1"}})", "backend.address"},
         {R"({"backend": {"address": "https://h/SECRET 1"}})", "backend.address"},
         {R"({"backend": {"address": "https://h/?SECRET-1"}})", "backend.address"},
+        {R"({"offerwall": {"bitlabsToken": "SECRET-1"}})", "offerwall.bitlabsToken"},
+        {R"({"offerwall": {"toroxPublisherId": "12/SECRET"}})", "offerwall.toroxPublisherId"},
+        {R"({"offerwall": {"ayetUrl": "javascript:SECRET"}})", "offerwall.ayetUrl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
