@@ -32,14 +32,12 @@ CREATE INDEX IF NOT EXISTS events_by_player ON events(player);
 
 }  // namespace
 
-// A prepared statement with bound parameters, finalised when it goes out of scope.
+// A statement from the store's cache with its parameters bound; reset for the next use when it
+// goes out of scope.
 class SqliteAccountStore::Statement {
 public:
-    Statement(const SqliteAccountStore& store, const char* sql) : store_(store) {
-        if (sqlite3_prepare_v2(store.db_, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            store.Fail("preparing a query");
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(SqliteAccountStore& store, const char* sql) : store_(store), stmt_(store.Prepared(sql)) {}
+    ~Statement() { Reset(); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -74,8 +72,8 @@ private:
         if (rc != SQLITE_OK) store_.Fail("binding a query parameter");
     }
 
-    const SqliteAccountStore& store_;
-    sqlite3_stmt* stmt_ = nullptr;
+    SqliteAccountStore& store_;
+    sqlite3_stmt* stmt_;
 };
 
 SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& dataDir) : file_(dataDir / kFileName) {
@@ -99,6 +97,7 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& dataDir) : f
         Exec("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
         Exec(kSchema);
     } catch (...) {
+        for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
@@ -106,7 +105,17 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& dataDir) : f
 }
 
 SqliteAccountStore::~SqliteAccountStore() {
+    for (auto& [sql, stmt] : prepared_) sqlite3_finalize(stmt);
     sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteAccountStore::Prepared(const char* sql) {
+    sqlite3_stmt*& stmt = prepared_[sql];
+    if (!stmt && sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        prepared_.erase(sql);
+        Fail("preparing a query");
+    }
+    return stmt;
 }
 
 void SqliteAccountStore::Exec(const char* sql) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "backend/AccountStore.h"
 
@@ -34,11 +35,14 @@ public:
 private:
     class Statement;
 
+    // Prepared once, kept for the store's life; used under the mutex only.
+    sqlite3_stmt* Prepared(const char* sql);
     void Exec(const char* sql);
     [[noreturn]] void Fail(const std::string& what) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> prepared_;
     std::mutex mutex_;
 };
 
