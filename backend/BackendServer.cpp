@@ -25,9 +25,10 @@ BackendServer::BackendServer(BackendApi& api) : api_(api), http_(std::make_uniqu
     http_->set_keep_alive_max_count(10000);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server share the port unnoticed, each with its own tickets.
-    http_->set_socket_options([](int sock) {
+    http_->set_socket_options([this](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket_ = sock;
     });
     // A reply goes out in two writes (head, body); without this the second waits for an ACK.
     http_->set_tcp_nodelay(true);
@@ -66,8 +67,12 @@ BackendServer::BackendServer(BackendApi& api) : api_(api), http_(std::make_uniqu
 BackendServer::~BackendServer() = default;
 
 int BackendServer::Bind(const std::string& host, int port) {
-    if (port == 0) return http_->bind_to_any_port(host);
-    return http_->bind_to_port(host, port) ? port : -1;
+    const int bound =
+        port == 0 ? http_->bind_to_any_port(host) : (http_->bind_to_port(host, port) ? port : -1);
+    // The library listens with a queue of 5; many players connecting at once would wait out
+    // SYN retries (a second or more). Listening again only lengthens the queue.
+    if (bound >= 0) ::listen(listenSocket_, SOMAXCONN);
+    return bound;
 }
 
 bool BackendServer::Run() {

@@ -36,6 +36,7 @@ public:
 private:
     BackendApi& api_;
     std::unique_ptr<httplib::Server> http_;
+    int listenSocket_ = -1;
     std::mutex runMutex_;
     bool stopRequested_ = false;
     std::atomic<bool> inRun_ = false;
