@@ -13,6 +13,7 @@
 #include "engine/platform/DataDir.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/boot/GameCommandLine.h"
+#include "game/bot/DecoBot.h"
 #include "game/bot/RewardsBot.h"
 #include "game/bot/TutorialBot.h"
 #include "game/core/data/GameDataLoader.h"
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
         }
         hm::TutorialBot* bot = nullptr;
         hm::RewardsBot* rewardsBot = nullptr;
-        if (cl.bot == "rewards") {
+        hm::DecoBot* decoBot = nullptr;
+        if (cl.bot == "deco") {
+            decoBot = &world->AddSystem<hm::DecoBot>(std::cout, [] { hm::App::Quit(); });
+            cl.app.untilQuit = true;
+        } else if (cl.bot == "rewards") {
             rewardsBot = &world->AddSystem<hm::RewardsBot>(std::cout, [] { hm::App::Quit(); });
             cl.app.untilQuit = true;
         } else if (!cl.bot.empty()) {
@@ -78,6 +83,12 @@ int main(int argc, char** argv) {
                 std::cout << "bot: the run ended at " << rewardsBot->step() << " before the bot was done"
                           << std::endl;
             code = rewardsBot->exitCode();
+        }
+        if (decoBot && code == 0) {
+            if (!decoBot->finished())
+                std::cout << "bot: the run ended at " << decoBot->step() << " before the bot was done"
+                          << std::endl;
+            code = decoBot->exitCode();
         }
     }  // the World closes the store, which syncs it
     if (cl.dumpSave && !DumpSave(hm::DataDir::Resolve(cl.game.dataDir) / "save.db", std::cout))

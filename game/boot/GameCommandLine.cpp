@@ -54,8 +54,8 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
                 return fail("--backend " + problem);
             out.game.backend = rest[++i];
         } else if (arg == "--bot") {
-            if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards"))
-                return fail("--bot needs the name of a bot: tutorial or rewards");
+            if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards" && rest[i + 1] != "deco"))
+                return fail("--bot needs the name of a bot: tutorial, rewards or deco");
             out.bot = rest[++i];
         } else if (arg == "--bot-until") {
             int mission = -1;
@@ -108,6 +108,10 @@ std::string GameCommandLine::Usage() {
            "                       again for a video, takes the rewarded chest's gold for a video and\n"
            "                       starts the boost for a video, printing each prize; 0 when all is\n"
            "                       done, 3 (with the step) when one cannot be\n"
+           "  --bot deco           a bot plays the tutorial if needed, then walks into the main house,\n"
+           "                       buys the cheapest item it can afford with gems, claims the idle\n"
+           "                       gems and goes back to the farm, printing what it bought and\n"
+           "                       claimed; 0 back on the farm, 3 (with the step) when stuck\n"
            "  --dump-save          print the saved state when the run ends\n"
            "  --verbose            print the game's debug lines too\n"
            "  --version            print the version and exit\n"

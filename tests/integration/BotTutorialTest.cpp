@@ -231,7 +231,7 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
                                                {"hollowmead", "--bot", "farmer"}}) {
         GameCommandLine other;
         EXPECT_FALSE(GameCommandLine::Parse(int(args.size()), args.data(), other, &error)) << args.back();
-        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial or rewards");
+        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial, rewards or deco");
     }
     EXPECT_NE(GameCommandLine::Usage().find("--bot tutorial"), std::string::npos);
     const char* rewards[] = {"hollowmead", "--bot", "rewards"};
@@ -239,6 +239,11 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
     ASSERT_TRUE(GameCommandLine::Parse(3, rewards, rewardsBot, &error)) << error;
     EXPECT_EQ(rewardsBot.bot, "rewards");
     EXPECT_NE(GameCommandLine::Usage().find("--bot rewards"), std::string::npos);
+    const char* deco[] = {"hollowmead", "--bot", "deco"};
+    GameCommandLine decoBot;
+    ASSERT_TRUE(GameCommandLine::Parse(3, deco, decoBot, &error)) << error;
+    EXPECT_EQ(decoBot.bot, "deco");
+    EXPECT_NE(GameCommandLine::Usage().find("--bot deco"), std::string::npos);
     const char* rewardsUntil[] = {"hollowmead", "--bot", "rewards", "--bot-until", "3"};
     EXPECT_FALSE(GameCommandLine::Parse(5, rewardsUntil, rewardsBot, &error));
 
