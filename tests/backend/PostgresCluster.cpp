@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,9 @@ pid_t PostgresCluster::Spawn(const std::string& program, const std::vector<std::
         dup2(out, 1);
         dup2(out, 2);
         if (switchUser_ && (setgroups(0, nullptr) != 0 || setgid(gid_) != 0 || setuid(uid_) != 0)) _exit(126);
+        // Should the test program die without stopping it, the server shuts down too (set after
+        // the change of user, which clears it).
+        prctl(PR_SET_PDEATHSIG, SIGINT);
         execv(exe.c_str(), argv.data());
         _exit(127);
     }
