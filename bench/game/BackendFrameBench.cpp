@@ -45,4 +45,29 @@ void BM_FarmFrameWithBackendRequestsInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmFrameWithBackendRequestsInFlight)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
 
+// The client's own share of such a frame: one poll with range(0) requests waiting on replies.
+void BM_HttpPollWithRequestsInFlight(benchmark::State& state) {
+    hm::test::LoopbackServer server;
+    server.server.new_task_queue = [] { return new httplib::ThreadPool(24); };
+    server.server.Get("/inventory", [&](const httplib::Request&, httplib::Response& res) {
+        server.Hold(10min);
+        res.set_content("{}", "application/json");
+    });
+    server.Start();
+    hm::HttpClient http;
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        hm::HttpRequest r;
+        r.url = server.Url("/inventory");
+        r.timeoutMs = 10 * 60 * 1000;
+        http.Send(std::move(r), [](hm::HttpReply) {});
+    }
+    for (int i = 0; i < 200; ++i) {
+        http.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    for (auto _ : state) http.Poll();
+    state.counters["inFlight"] = double(http.inFlight());
+}
+BENCHMARK(BM_HttpPollWithRequestsInFlight)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

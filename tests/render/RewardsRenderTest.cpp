@@ -6,8 +6,10 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/WallClock.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,15 +23,22 @@
 #include "game/farm/SpecialCountdown.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
 #include "game/prefabs/ui/HudPrefab.h"
+#include "game/prefabs/ui/NoConnectionPrefab.h"
 #include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/rewards/FortuneWheelManager.h"
 #include "game/rewards/UIGemShop.h"
+#include "game/services/CheckInternet.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UIMain.h"
 
 namespace hm {
 namespace {
+
+class Offline : public Reachability {
+public:
+    bool IsReachable() override { return false; }
+};
 
 // The HUD with the wheel and the shops over a meadow, drawn offscreen on the desktop window's
 // size and written beside the test as rewards-*.png.
@@ -140,6 +149,35 @@ TEST_F(RewardsRenderTest, TheGemShopAndTheHudWhileTheBoostRuns) {
     EXPECT_LE(left, 30 * 60 - 2);
     ExpectNear(At(CanvasCentre(running->GetComponent<Image>()) + glm::vec2(-50.f, 0.f)), UiStyle::kYellow,
                0.1f, "the boost indicator");
+}
+
+TEST_F(RewardsRenderTest, TheOffersPanelShowsTheThreeOfferwallsAndTheNoConnectionPanelCoversAll) {
+    HudButton("FarmRight/BtnShop")->Click();
+    RunFor(0.8f);
+    rewards.gemShop->transform()->Find("Panel/BtnOffers")->GetComponent<Button>()->Click();
+    RunFor(0.8f);
+    Capture("offers");
+    Transform* offers = canvas->transform()->Find("UIRubyShop/Panel");
+    ASSERT_NE(offers, nullptr);
+    for (const char* name : {"BtnBitlabs", "BtnTorox", "BtnAyet"}) {
+        const Button* b = offers->Find(name)->GetComponent<Button>();
+        ExpectNear(At(CanvasCentre(b) + glm::vec2(-100.f, 0.f)), UiStyle::kGreen, 0.12f, name);
+    }
+
+    CheckInternet* watchdog = NoConnectionPrefab::Build();
+    Device::SetReachability(std::make_unique<Offline>());
+    RunFor(1.1f);
+    Device::SetReachability(nullptr);
+    Time::SetTimeScale(1.f);
+    Capture("no-connection");
+    ASSERT_EQ(watchdog->transform()->localScale(), glm::vec3(1.f));
+    // The backdrop darkens the panel below it; the card stays cream.
+    const glm::vec2 bitlabs = CanvasCentre(offers->Find("BtnBitlabs")->GetComponent<Button>());
+    const glm::vec4 dimmed = At(bitlabs + glm::vec2(-100.f, 0.f));
+    EXPECT_LT(dimmed.g, UiStyle::kGreen.g * 0.5f) << "the offers panel shows through undimmed";
+    ExpectNear(At(CanvasCentre(watchdog->transform()->Find("Panel")->GetComponent<Image>()) +
+                  glm::vec2(300.f, -330.f)),
+               UiStyle::kCream, 0.08f, "the card");
 }
 
 }  // namespace
