@@ -22,7 +22,10 @@ void Send(httplib::Response& res, const ApiReply& reply) {
 BackendServer::BackendServer(BackendApi& api) : api_(api), http_(std::make_unique<httplib::Server>()) {
     http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     http_->set_payload_max_length(BackendApi::kMaxBody);
+    // A busy client keeps its connection; one that falls quiet for a second gives its worker back
+    // to the next player (a game sends a request now and then, and reconnects unnoticed).
     http_->set_keep_alive_max_count(10000);
+    http_->set_keep_alive_timeout(1);
     // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a second
     // server share the port unnoticed, each with its own tickets.
     http_->set_socket_options([this](int sock) {

@@ -16,8 +16,8 @@ namespace hm::backend {
 // Serves a BackendApi over HTTP/1.1 with keep-alive; every reply is a JSON object.
 class BackendServer {
 public:
-    // Enough workers for every connection of a busy loopback test to be served at once: each
-    // keep-alive connection holds one while it stays open.
+    // Each open connection holds a worker until it has been idle for a second: enough for a
+    // busy loopback test's connections all to be served at once.
     static constexpr size_t kWorkers = 128;
 
     explicit BackendServer(BackendApi& api);
