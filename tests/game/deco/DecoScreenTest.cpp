@@ -13,10 +13,12 @@
 #include "engine/platform/WallClock.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/core/data/GameDataLoader.h"
@@ -28,6 +30,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/presentation/SoundId.h"
+#include "game/rewards/UIGemShop.h"
 #include "game/services/AdManager.h"
 #include "game/ui/UIMain.h"
 #include "tests/game/farm/FarmFixture.h"
@@ -321,6 +324,34 @@ TEST_F(DecoScreenTest, TheBadgeFollowsEveryGemChange) {
         EXPECT_EQ(hud->iconNotiDeco->activeSelf(), s.badge)
             << s.gems << " gems, " << s.owned.size() << " owned";
     }
+}
+
+// The screen shows only in the rooms; each entry toggles the list (the first opens it); the
+// boost indicator of the farm screen is put away in the rooms and back on the farm while a boost runs.
+TEST_F(DecoScreenTest, ShownInTheRoomsWithTheBoostIndicatorHandedOver) {
+    UIGemShop* shop = GameObject::Create("GemShop")->AddComponent<UIGemShop>();
+    shop->booster = GameObject::Create("Booster");
+    UIController::instance->uiGemShop = shop;
+    Step();
+    EXPECT_EQ(screen->canvasGroup->alpha, 0.f);
+    EXPECT_FALSE(screen->canvasGroup->blocksRaycasts);
+    for (bool boosting : {true, false}) {
+        SCOPED_TRACE(boosting ? "boosting" : "no boost");
+        shop->isBoosting = boosting;
+        shop->booster->SetActive(boosting);
+        const bool wasOpen = screen->isOpening;
+        GameStateManager::SceneDecoRoom(nullptr);
+        EXPECT_EQ(screen->canvasGroup->alpha, 1.f);
+        EXPECT_TRUE(screen->canvasGroup->interactable);
+        EXPECT_EQ(screen->isOpening, !wasOpen);
+        EXPECT_FALSE(shop->booster->activeSelf());
+        screen->BackToFarm();
+        EXPECT_EQ(GameStateManager::CurrentState(), GameState::SceneFarm);
+        EXPECT_EQ(screen->canvasGroup->alpha, 0.f);
+        EXPECT_EQ(shop->booster->activeSelf(), boosting);
+    }
+    EXPECT_FALSE(screen->isOpening) << "opened by the first entry, closed by the second";
+    GameStateManager::ResetState();
 }
 
 }  // namespace
