@@ -74,6 +74,7 @@ void UIDecoController::OnDestroy() {
 void UIDecoController::OnEnable() {
     listeners_.Add<EventID::OnShowUIDeco, &UIDecoController::OnShowUIDeco>(this);
     listeners_.Add<EventID::OnChangeGem, &UIDecoController::OnChangeGem>(this);
+    listeners_.Add<EventID::OnChangeLaguage, &UIDecoController::OnChangeLaguage>(this);
     GameStateManager::OnStateChanged.Add(StateHandler(this));
 }
 
@@ -163,6 +164,12 @@ void UIDecoController::OnShowUIDeco(int idDeco) {
             language && room.idLanguage >= 0 ? language->GetValueLanguage(room.idLanguage) : room.name);
     for (size_t n = 0; n < room.listDeco.size(); ++n)
         if (ItemUIDeco* entry = TakeEntry()) entry->Init(idDeco, int(n), room.listDeco[n]);
+}
+
+void UIDecoController::OnChangeLaguage() {
+    // The room's title and "MAX" come from the language table.
+    OnShowUIDeco(roomShown_);
+    UpdateIdleIncome();
 }
 
 void UIDecoController::OnChangeGem() {

@@ -71,6 +71,7 @@ public:
     void BackToFarm();
     void OnShowUIDeco(int idDeco);
     void OnChangeGem();
+    void OnChangeLaguage();
     void GameStateManager_OnStateChanged(GameState current, GameState last, Object* data);
     void CaculatorGemIdleDecor();
     // One tick of the income clock: recomputes gem, Income and the texts from the saved moments.

@@ -90,6 +90,8 @@ protected:
         rooms.listItemDeco[0].listDeco = {Item(TypeUnlockDecoRoom::Gem, 30, 0.5f),
                                           Item(TypeUnlockDecoRoom::Ads, 3, 0.1f)};
         rooms.listItemDeco[1].listDeco = {Item(TypeUnlockDecoRoom::Gem, 5, 35.5f)};
+        rooms.listItemDeco[0].name = "Living Room";
+        rooms.listItemDeco[0].idLanguage = 173;
         for (int r = 2; r < 5; ++r)
             rooms.listItemDeco[size_t(r)].listDeco = {Item(TypeUnlockDecoRoom::Gem, 100, 0, 5)};
 
@@ -352,6 +354,14 @@ TEST_F(DecoScreenTest, ShownInTheRoomsWithTheBoostIndicatorHandedOver) {
     }
     EXPECT_FALSE(screen->isOpening) << "opened by the first entry, closed by the second";
     GameStateManager::ResetState();
+}
+
+TEST_F(DecoScreenTest, TheRoomsTitleFollowsTheLanguage) {
+    EXPECT_EQ(screen->txtTitle->text, "Living Room");
+    language->ChangeLanguage(1);
+    EXPECT_EQ(screen->txtTitle->text, "Ph\u00f2ng kh\u00e1ch");
+    language->ChangeLanguage(0);
+    EXPECT_EQ(screen->txtTitle->text, "Living Room");
 }
 
 }  // namespace
