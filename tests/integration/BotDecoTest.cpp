@@ -93,5 +93,25 @@ TEST_F(BotDecoTest, FromASavePastTheTutorialItBuysTheCheapestItemClaimsAndGoesBa
     EXPECT_NEAR(std::stod(store->GetString("Gem")), 20. - 12. + paid, 1e-3);
 }
 
+// At the tutorial's last mission the tutorial bot walks onto the house's circle, which counts the
+// mission and takes it indoors; the decoration bot carries on from there.
+TEST_F(BotDecoTest, AtTheLastMissionTheDoorFinishesTheTutorialOnTheWayIn) {
+    {
+        auto store = OpenStore();
+        store->SetInt("IdMissionCurrent", 8);
+        store->SetInt("LevelCurrent", 3);
+        store->SetString("Gem", "14");
+        store->Save();
+    }
+    Play();
+    ASSERT_EQ(exitCode, 0) << printed.str();
+    const std::string out = printed.str();
+    EXPECT_NE(out.find("mission 8 \"Main house\" done"), std::string::npos) << out;
+    EXPECT_NE(out.find("bought: Sofa"), std::string::npos) << out;
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("IdMissionCurrent"), 9);
+    EXPECT_TRUE(store->HasKey("OwnDeco0number0"));
+}
+
 }  // namespace
 }  // namespace hm
