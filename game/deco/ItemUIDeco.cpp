@@ -11,11 +11,11 @@
 #include "game/core/UIController.h"
 #include "game/deco/DecoText.h"
 #include "game/presentation/AudioManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm::DecoHouse {
 

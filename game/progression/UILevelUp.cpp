@@ -12,11 +12,11 @@
 #include "game/core/data/LevelTable.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm {
 

@@ -15,11 +15,11 @@
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 #include "game/ui/UIOder.h"
 
 namespace hm {

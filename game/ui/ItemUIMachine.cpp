@@ -18,10 +18,10 @@
 #include "game/core/UIController.h"
 #include "game/farm/BaseFarm.h"
 #include "game/farm/MachineController.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm {
 

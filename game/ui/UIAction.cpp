@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/presentation/IconSprite.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm {
 

@@ -13,11 +13,11 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/NotiManager.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm {
 

@@ -15,12 +15,12 @@
 #include "game/core/UIController.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundId.h"
 #include "game/services/AdManager.h"
 #include "game/services/TenjinController.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 #include "game/ui/UIMain.h"
 
 namespace hm {

@@ -14,7 +14,7 @@
 #include "game/deco/ItemUIDeco.h"
 #include "game/deco/UIDecoController.h"
 #include "game/prefabs/ui/UiStyle.h"
-#include "game/ui/IconSprite.h"
+#include "game/presentation/IconSprite.h"
 
 namespace hm {
 

@@ -1,4 +1,4 @@
-#include "game/ui/IconSprite.h"
+#include "game/presentation/IconSprite.h"
 
 #include <charconv>
 #include <cstdint>
