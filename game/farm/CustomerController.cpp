@@ -12,8 +12,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/WorldText.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/MessageMission.h"
@@ -24,6 +23,7 @@
 #include "game/farm/TurnAcceleration.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/SoundId.h"
 
 namespace hm {
@@ -32,7 +32,7 @@ using Observer::EventDispatcherExtension;
 
 namespace {
 
-constexpr glm::vec4 kColorEnough{1.f, 1.f, 1.f, 1.f};
+constexpr glm::vec4 kColorEnough{0.45f, 0.9f, 0.35f, 1.f};
 constexpr glm::vec4 kColorNotEnough{1.f, 0.35f, 0.3f, 1.f};
 
 const ItemProduct* Product(int id) {
@@ -202,13 +202,11 @@ void CustomerController::RefreshBubble() {
         const ItemOderNeed& line = oder.ProductNeed[size_t(k)];
         Transform* row = slot->transform();
         if (row->childCount() > 0)
-            if (Image* icon = row->GetChild(0)->GetComponent<Image>())
-                if (const ItemProduct* p = Product(line.idProduct)) {
-                    icon->sprite = Sprite::Icon(p->icon);
-                    icon->SetNativeSize();
-                }
+            if (WorldText* icon = row->GetChild(0)->GetComponent<WorldText>())
+                if (const ItemProduct* p = Product(line.idProduct))
+                    icon->icon = IconSprite(p->icon).value_or(Sprite());
         if (row->childCount() > 1)
-            if (Text* text = row->GetChild(1)->GetComponent<Text>()) {
+            if (WorldText* text = row->GetChild(1)->GetComponent<WorldText>()) {
                 text->text = std::to_string(PlayerPrefSave::GetTotalProduct(line.idProduct)) + "/" +
                              std::to_string(line.countNeed);
                 text->color = Covered(line) ? kColorEnough : kColorNotEnough;

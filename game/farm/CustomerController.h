@@ -56,7 +56,8 @@ public:
     float TimeWait = 180.f;
     CustomerName nameChar;
     // The sign shown when the stock covers the request, and the list of the request: line k is
-    // child k, with the product icon (child 0) and "stock/need" (child 1).
+    // child k, with the product icon (child 0) and "stock/need" (child 1), both labels over the
+    // customer's head (WorldText).
     Ref<GameObject> objNotiComplete;
     Ref<GameObject> objListMaterial;
     bool completeOder = false;

@@ -15,6 +15,7 @@
 #include "game/prefabs/DecoRoomPrefab.h"
 #include "game/prefabs/EffectPrefabs.h"
 #include "game/prefabs/rewards/RewardsInterface.h"
+#include "game/prefabs/ui/CustomerPanelPrefab.h"
 #include "game/prefabs/ui/DecoScreenPrefab.h"
 #include "game/prefabs/ui/HouseAdPrefab.h"
 #include "game/prefabs/ui/HudPrefab.h"
@@ -22,6 +23,7 @@
 #include "game/prefabs/ui/NeedBreakPrefab.h"
 #include "game/prefabs/ui/NoConnectionPrefab.h"
 #include "game/prefabs/ui/OfferWallPrefab.h"
+#include "game/prefabs/ui/OrderBoardPrefab.h"
 #include "game/prefabs/ui/StoragePrefab.h"
 #include "game/prefabs/ui/UiPrefabs.h"
 #include "game/prefabs/ui/UiStyle.h"
@@ -102,6 +104,8 @@ void CoreScenes::BuildBoot(Scene& /*scene*/, std::shared_ptr<const GameData> tab
     EffectPrefabs::Build(canvas, progression.hud);
     BuildBootInterface(canvas->transform());
     AddStorageInterface(canvas->transform(), progression.hud);
+    AddOrderBoard(canvas->transform(), progression.hud, ui);
+    Template(CustomerPanelPrefab::kName, &CustomerPanelPrefab::Build).Instantiate(canvas->transform());
     Template(MachinePanelPrefab::kName, &MachinePanelPrefab::Build).Instantiate(canvas->transform());
     AddRewardsInterface(canvas->transform(), progression.hud, ui);
     AddLevelUpPopup(canvas->transform());

@@ -161,6 +161,14 @@ GameObject* DecorPrefabs::BuildGround(const Template& placement, Transform* pare
             path.SetTransform({mid.x, 0.02f, mid.y}, {0.f, yaw, 0.f}).Box({length, 0.02f, width});
             for (const glm::vec2& end : {from, to})
                 path.SetTransform({end.x, 0.02f, end.y}).Cylinder(width * 0.5f, 0.02f, 12, true);
+            // A walkable path (the road in from outside the farm) widens the navigation mesh by
+            // the rectangle around it.
+            if (p.contains("walkable") && p["walkable"] == true) {
+                GameObject* road = GameObject::Create("Walkable", go->transform());
+                auto* strip = road->AddComponent<NavMeshSurface>();
+                strip->groundCenter = {mid.x, 0.f, mid.y};
+                strip->groundSize = glm::abs(d) + glm::vec2(width);
+            }
         }
         if (!path.empty()) {
             GameObject* paths = GameObject::Create("Paths", go->transform());

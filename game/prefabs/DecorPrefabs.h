@@ -11,7 +11,8 @@ class Transform;
 // solid collider, so the farmer walks around them and the navigation mesh leaves them out.
 //   "Ground"   grass of "size" [x, z] (default [60, 60]) with sandy "paths", each
 //              {"from": [x, z], "to": [x, z], "width": w} in the ground's own coordinates; it
-//              asks for a navigation mesh over the "walkable" [x, z] middle (default: all of it).
+//              asks for a navigation mesh over the "walkable" [x, z] middle (default: all of it),
+//              and over the rectangle around each path with "walkable": true (the road in).
 //   "Fence"    a wooden fence "length" long (default 4) along its local x axis.
 //   "Tree"     "style" "round" (default) or "pine", "height" (default 3.2), "color" of the crown.
 //   "Woods"    a belt of trees "depth" deep (default 16), one every "spacing" (default 4.5), round

@@ -3,6 +3,7 @@
 #include "engine/core/Template.h"
 #include "game/prefabs/AnimalPenPrefab.h"
 #include "game/prefabs/ChestPrefab.h"
+#include "game/prefabs/CustomerPrefab.h"
 #include "game/prefabs/DecorPrefabs.h"
 #include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/FarmPieces.h"
@@ -13,6 +14,7 @@
 #include "game/prefabs/JoystickPrefab.h"
 #include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/MainHousePrefab.h"
+#include "game/prefabs/OderHousePrefab.h"
 #include "game/prefabs/StorageHousePrefab.h"
 #include "game/prefabs/UnlockItemPrefab.h"
 #include "game/prefabs/rewards/RewardPopupPrefabs.h"
@@ -51,6 +53,9 @@ void RegisterScenePrefabs() {
     PrefabRegistry::Register(MachinePrefab::kName, &MachinePrefab::Build);
     PrefabRegistry::Register(StorageHousePrefab::kName, &StorageHousePrefab::Build);
     PrefabRegistry::Register(MainHousePrefab::kName, &MainHousePrefab::Build);
+    PrefabRegistry::Register(OderHousePrefab::kName, &OderHousePrefab::Build);
+    PrefabRegistry::Register(CustomerPrefab::kManager, &CustomerPrefab::BuildManager);
+    PrefabRegistry::Register(CustomerPrefab::kName, &CustomerPrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kName, &FruitTreePrefab::Build);
     PrefabRegistry::Register(FruitTreePrefab::kFallingFruit, &FruitTreePrefab::BuildFallingFruit);
     PrefabRegistry::Register(ChestPrefab::kName, &ChestPrefab::Build);

@@ -62,9 +62,12 @@ public:
     static SceneFile Parse(const nlohmann::json& root, std::string file, std::vector<std::string>& errors);
 
     // What the tutorial needs of the farm: the game manager with the farmer and a target for each
-    // mission, a tutorial field growing the first mission's crop, and every object the level
-    // table's camera views name (when tables are given).
+    // mission, a tutorial field growing the first mission's crop, the customers (CheckCustomers),
+    // and every object the level table's camera views name (when tables are given).
     void CheckFarm(const GameData* tables, std::vector<std::string>& errors) const;
+    // The walking customers: a manager needs at least five waiting spots (the tutorial customer
+    // waits on the fifth).
+    void CheckCustomers(std::vector<std::string>& errors) const;
 
     // Every table row a placement's values name (when tables are given): "idProduct" a product,
     // "idMission" a step of the mission chain, "idLanguage" a row of the language table, and

@@ -12,13 +12,16 @@
 #include "game/core/data/GameData.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/BaseFarm.h"
+#include "game/farm/CustomerManager.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/MachineController.h"
+#include "game/prefabs/CustomerPrefab.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/prefabs/FieldPrefab.h"
 #include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
+#include "game/prefabs/ui/OrderBoardPrefab.h"
 #include "game/presentation/SoundId.h"
 
 // The checks of a scene file beyond its own form: what the farm needs for the tutorial, and
@@ -166,6 +169,7 @@ void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& erro
                  ", but the first mission is about product " + std::to_string(crop));
     }
 
+    CheckCustomers(errors);
     for (const char* name : kNamedByMissions)
         if (Find(name) < 0)
             fail("no placement is called \"" + std::string(name) + "\", which the missions count");
@@ -177,6 +181,19 @@ void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& erro
             fail("no placement is called " + json(view).dump() + ", which the camera shows after level " +
                  std::to_string(level) + " (data/levels.json)");
         }
+    }
+}
+
+void SceneFile::CheckCustomers(std::vector<std::string>& errors) const {
+    for (size_t i = 0; i < placements.size(); ++i) {
+        if (placements[i].prefab != CustomerPrefab::kManager) continue;
+        const json& v = placements[i].values;
+        const size_t spots = v.contains("spots") && v["spots"].is_array() ? v["spots"].size() : 0;
+        if (spots < size_t(CustomerManager::kMinSpots))
+            errors.push_back(file + ": " + Where(i, placements[i].name) +
+                             ": field \"spots\": " + std::to_string(spots) +
+                             " waiting spots, but the tutorial customer stands on the " + "fifth; at least " +
+                             std::to_string(CustomerManager::kMinSpots) + " are needed");
     }
 }
 
@@ -220,6 +237,7 @@ int CheckScenes(const std::string& contentDir, std::ostream& out) {
     const GameDataLoad load = LoadGameData(contentDir);
     const GameData* tables = load.ok() ? &load.data : nullptr;
     std::vector<std::string> errors;
+    if (tables) CheckOrderBoard(*tables, errors);
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry :

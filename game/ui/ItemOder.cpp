@@ -105,11 +105,12 @@ void ItemOder::btnClAIM() {
     EventDispatcherExtension::PostEvent<EventID::OnChangeExp>(this, paid.exp);
     timeTemp = timeWait;
     if (GameObject* overlay = objNextOder.Get()) overlay->SetActive(true);
+    // Counting before the successor is drawn, so that an open board leaves the card to its count.
+    StopCoroutine(countdown_);
+    countdown_ = StartCoroutine(Countdown());
     if (board && position >= 0 && size_t(position) < board->oders.size())
         board->NewValueForItemOder(board->oders[size_t(position)]);
     ShowTime();
-    StopCoroutine(countdown_);
-    countdown_ = StartCoroutine(Countdown());
     if (EffectManager* fx = EffectManager::instance.Get()) {
         fx->SpawnIncomeTextUI(kIncomeGold, paid.gold);
         fx->SpawnIncomeUI(kIncomeExp, kExpParticles);

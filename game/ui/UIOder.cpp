@@ -191,12 +191,14 @@ void UIOder::ShowOderOnUI() {
 void UIOder::SetUIOder() {
     if (oders.size() > listItemOder.size())
         Log::Warn("order board: ", oders.size(), " orders but only ", listItemOder.size(), " cards");
-    for (const Ref<ItemOder>& card : listItemOder)
-        if (ItemOder* c = card.Get()) c->gameObject()->SetActive(false);
-    for (size_t k = 0; k < oders.size() && k < listItemOder.size(); ++k) {
+    for (size_t k = 0; k < listItemOder.size(); ++k) {
         ItemOder* card = listItemOder[k].Get();
         if (!card) continue;
-        card->gameObject()->SetActive(true);
+        // Only cards whose state changes are switched: switching a card off would stop its
+        // countdown.
+        const bool shown = k < oders.size();
+        if (card->gameObject()->activeSelf() != shown) card->gameObject()->SetActive(shown);
+        if (!shown) continue;
         card->UIOder = this;
         card->position = int(k);
         // A card still counting down shows its successor only when the count ends.
@@ -205,6 +207,8 @@ void UIOder::SetUIOder() {
 }
 
 void UIOder::OnChangeProduct() {
+    // An open board shows the stock as it changes, so a card never offers what is gone.
+    if (const BaseUI* p = popup.Get(); p && p->IsShown()) SetUIOder();
     if (UIMain* hud = Hud())
         if (GameObject* icon = hud->iconNotiOder.Get()) icon->SetActive(AnyComplete());
 }

@@ -20,6 +20,7 @@
 #include "game/farm/UnlockItem.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
+#include "game/prefabs/ui/OrderBoardPrefab.h"
 #include "tests/game/core/data/ContentDir.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/WorldTest.h"
@@ -336,6 +337,46 @@ TEST_F(SceneFarmTest, MachineRecipesAreCheckedAgainstTheProductTable) {
         file.CheckReferences(&tables, errors);
         EXPECT_EQ(errors, c.messages) << c.label;
     }
+}
+
+// The tutorial customer waits on the fifth spot: a manager with fewer spots is named, with its
+// field.
+TEST_F(SceneFarmTest, CustomersNeedFiveWaitingSpots) {
+    const std::string at = R"(scenes/test.json: placement 14 ("Customers"): field "spots": )";
+    struct Case {
+        json spots;
+        std::vector<std::string> messages;
+    };
+    const json spot = {3, 8};
+    const Case cases[] = {
+        {{spot, spot, spot, spot, spot}, {}},
+        {{spot, spot, spot, spot},
+         {at + "4 waiting spots, but the tutorial customer stands on the fifth; at least 5 are needed"}},
+        {"none",
+         {at + "0 waiting spots, but the tutorial customer stands on the fifth; at least 5 are needed"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<json> farm = Farm();
+        farm[1]["prefab"] = "Farmer";
+        farm.push_back(Placement("CustomerManager", "Customers", {0, 0, 0}, {{"spots", c.spots}}));
+        errors.clear();
+        EXPECT_EQ(CheckFarm(farm), c.messages) << c.spots.dump();
+    }
+}
+
+// The order board has six cards of four line slots: the order table may not ask for more.
+TEST_F(SceneFarmTest, OrderTablesFitTheBoard) {
+    std::vector<std::string> found;
+    CheckOrderBoard(tables, found);
+    EXPECT_TRUE(found.empty()) << found[0];
+    tables.dataOders[2].CountOder = OrderBoardPrefab::kCards + 1;
+    tables.dataOders[5].percentProduct.assign(OrderBoardPrefab::kSlots + 1, 50.f);
+    CheckOrderBoard(tables, found);
+    EXPECT_THAT(
+        found,
+        ElementsAre(
+            R"(data/orders.json: dataOders row 2: field "CountOder": 7 orders, but the order board has 6 cards)",
+            R"(data/orders.json: dataOders row 5: field "percentProduct": 5 lines, but an order card has 4 slots)"));
 }
 
 TEST_F(SceneFarmTest, TheTutorialFieldNeedsACellPerStep) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,8 @@
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
+#include "game/core/UIController.h"
+#include "game/ui/BaseUI.h"
 #include "game/ui/ItemOder.h"
 #include "game/ui/OderHouse.h"
 #include "game/ui/UIOder.h"
@@ -247,6 +250,46 @@ TEST_F(OderBoardTest, TheFirstOrderIsDeliveredAndReplacedAfterTheCountdown) {
         }
     }
     EXPECT_EQ(Card(0)->oder.ProductNeed.size(), board->oders[0].ProductNeed.size());
+    EXPECT_EQ(Card(0)->oder.gold, board->oders[0].gold);
+}
+
+// While the board is open its cards follow the stock; a card counting down keeps its count
+// through stock changes and a reopening of the board, and shows its successor only at the end.
+TEST_F(OderBoardTest, AnOpenBoardFollowsTheStockAndKeepsItsCountdowns) {
+    PlayerPrefSave::SetIdMissionCurrent(9);
+    MakeBoard(false);
+    board->gameObject()->AddComponent<CanvasGroup>();
+    board->popup = board->gameObject()->AddComponent<BaseUI>();
+    Step();
+    board->ShowOderOnUI();
+    RunFor(0.6f);
+    auto count = [&](int card, int slot) {
+        return Card(card)
+            ->listItemProducts[size_t(slot)]
+            ->GetChild(ItemOder::kSlotText)
+            ->GetComponent<Text>()
+            ->text;
+    };
+    const ItemOderNeed second = board->oders[1].ProductNeed.at(0);
+    PlayerPrefSave::ChangeTotalProduct(8, 6);
+    PlayerPrefSave::ChangeTotalProduct(10, 1);
+    UIController::instance->ChangeProduct(second.idProduct, 0);
+    EXPECT_EQ(count(0, 0), "6/6");
+
+    Card(0)->btnClAIM();
+    ASSERT_EQ(PlayerPrefSave::FirstOder(), 1);
+    const std::string delivered = count(0, 0);
+    UIController::instance->ChangeProduct(second.idProduct, 1);
+    EXPECT_EQ(count(1, 0), std::to_string(PlayerPrefSave::GetTotalProduct(second.idProduct)) + "/" +
+                               std::to_string(second.countNeed));
+    EXPECT_EQ(count(0, 0), delivered) << "the delivered card waits for its count";
+    RunFor(1.5f);
+    board->ShowOderOnUI();
+    RunFor(2.f);
+    EXPECT_TRUE(Card(0)->objNextOder->activeSelf());
+    EXPECT_EQ(Overlay(0), "Next order in 3s");
+    RunFor(1.6f);
+    EXPECT_FALSE(Card(0)->objNextOder->activeSelf()) << "the count ran out";
     EXPECT_EQ(Card(0)->oder.gold, board->oders[0].gold);
 }
 
