@@ -32,8 +32,11 @@
 #include "game/progression/UIMission.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/ItemOder.h"
 #include "game/ui/ItemUIMachine.h"
+#include "game/ui/OderHouse.h"
 #include "game/ui/UIAction.h"
+#include "game/ui/UICustomer.h"
 #include "game/ui/UIMachine.h"
 #include "game/ui/UIOder.h"
 
@@ -110,6 +113,7 @@ void TutorialBot::Decide() {
     if (now < calmUntil_) return;
 
     if (WatchAdvertisement()) return;
+    if (Button* serve = ServeButton(); serve && TapButton(serve)) return;
     Transform* target = Target();
     if (Transform* supply = target ? Supply() : nullptr) target = supply;
     UnlockItem* plot = LockedPlot(target);
@@ -394,14 +398,24 @@ bool TutorialBot::AtTarget(Transform* target) const {
     if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
         return pen->playerOnField;
     const Transform* farmer = Farmer();
+    return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= ArriveDistance(target);
+}
+
+float TutorialBot::ArriveDistance(Transform* target) const {
     // A plot pays only while the farmer stands on its pad; a machine's zone is shallow; the house
-    // is entered by stepping onto the circle before its door.
+    // is entered by stepping onto the circle before its door; the order house and a waiting
+    // customer open their panels only from close by.
     const GameObject* object = target->gameObject();
-    const float near = object->GetComponent<UnlockItem>()          ? kOnPlotDistance
-                       : object->GetComponent<MachineController>() ? kInZoneDistance
-                       : object->GetComponent<MainHouse>()         ? kDoorDistance
-                                                                   : kArriveDistance;
-    return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= near;
+    if (object->GetComponent<UnlockItem>()) return kOnPlotDistance;
+    if (object->GetComponent<MachineController>() || object->GetComponent<OderHouse>())
+        return kInZoneDistance;
+    if (object->GetComponent<MainHouse>()) return kDoorDistance;
+    if (const CustomerManager* customers = CustomerManager::instance.Get())
+        for (const PosWait& spot : customers->ListPosWait)
+            if (const Transform* at = spot.posWait.Get();
+                at && glm::distance(Flat(at->position()), Flat(target->position())) < kInZoneDistance)
+                return kInZoneDistance;
+    return kArriveDistance;
 }
 
 glm::vec3 TutorialBot::Goal(Transform* target) const {
@@ -409,6 +423,9 @@ glm::vec3 TutorialBot::Goal(Transform* target) const {
     if (const MachineController* machine = target->gameObject()->GetComponent<MachineController>())
         return machine->ZoneCentre();
     if (const MainHouse* house = target->gameObject()->GetComponent<MainHouse>()) return house->DoorPoint();
+    // The order house opens its board from the circle before it.
+    if (const OderHouse* house = target->gameObject()->GetComponent<OderHouse>())
+        if (const Transform* circle = house->objCircle.Get()) return circle->position();
     return target->position();
 }
 
@@ -464,6 +481,36 @@ Button* TutorialBot::PopupCloseButton(const BaseUI* keep) const {
             for (const char* name : kCloseButtons)
                 if (button->gameObject()->name == name) return button;
         }
+    }
+    return nullptr;
+}
+
+Button* TutorialBot::ServeButton() const {
+    if (Button* deliver = OrderDeliverButton()) return deliver;
+    return CustomerSellButton();
+}
+
+Button* TutorialBot::OrderDeliverButton() const {
+    const UIController* ui = UIController::instance.Get();
+    const UIOder* board = ui ? ui->UIOder.Get() : nullptr;
+    const BaseUI* popup = board ? board->popup.Get() : nullptr;
+    if (!popup || !popup->IsShown()) return nullptr;
+    for (const Ref<ItemOder>& ref : board->listItemOder) {
+        const ItemOder* card = ref.Get();
+        if (!card || card->CountingDown() || !card->CheckCompleteOder()) continue;
+        if (Button* deliver = card->btnClaim.Get(); Usable(deliver)) return deliver;
+    }
+    return nullptr;
+}
+
+Button* TutorialBot::CustomerSellButton() const {
+    for (const UICustomer* panel : InLoadedScenes<UICustomer>()) {
+        const BaseUI* popup = panel->popup.Get();
+        const CustomerController* customer = panel->customer.Get();
+        if (!popup || !popup->IsShown() || !customer) continue;
+        // Pressed without the goods, the customer only waits on; the farm must make them first.
+        if (!UIOder::IsComplete(customer->oder)) continue;
+        if (Button* sell = panel->btnSell.Get(); Usable(sell)) return sell;
     }
     return nullptr;
 }

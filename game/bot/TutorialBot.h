@@ -120,6 +120,13 @@ private:
     bool WatchAdvertisement();
     // A close button of a shown popup, other than keep's.
     Button* PopupCloseButton(const BaseUI* keep) const;
+    // Missions 6 and 7: the deliver button of a complete order on the open board, or the sell
+    // button of the open customer panel when the stock covers the request.
+    Button* ServeButton() const;
+    Button* OrderDeliverButton() const;
+    Button* CustomerSellButton() const;
+    // How close the farmer must come: into the zone of a building or of a waiting customer.
+    float ArriveDistance(Transform* target) const;
     std::optional<glm::vec2> SteeringPoint() const;
 
     bool TapButton(Button* button);

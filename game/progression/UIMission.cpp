@@ -17,9 +17,9 @@
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
 #include "game/presentation/EffectManager.h"
+#include "game/presentation/IconSprite.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/ui/BaseUI.h"
-#include "game/ui/IconSprite.h"
 
 namespace hm {
 
@@ -205,6 +205,10 @@ void UIMission::Guide() {
         return;
     }
 
+    // The customer manager writes the tutorial customer's spot into the game manager's list (the
+    // farm cannot reach this panel); the guide follows it from there.
+    if (current == kCustomerMission && manager && !target.Get() && !completion_.IsRunning())
+        target = Entry(manager->targetMissionLookat, kCustomerMission);
     const Transform* aim = target.Get();
     if (!aim) {
         if (arrow) arrow->SetLocalScale(glm::vec3(0.f));
