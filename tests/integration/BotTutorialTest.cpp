@@ -92,6 +92,29 @@ TEST_F(BotTutorialTest, AskedForTheFirstTwoMissionsItHarvestsSowsHarvestsAndExit
     EXPECT_GE(Saved("LevelCurrent"), 2);
 }
 
+// From a save at the order mission with six eggs and a bread in store for the first order and two
+// more eggs for the tutorial customer: into the order house to deliver, into the customer to sell.
+TEST_F(BotTutorialTest, FromTheOrderMissionItDeliversTheFirstOrderAndServesTheFirstCustomer) {
+    {
+        auto store = KeyValueStore::Open(scratch / "data");
+        store->SetInt("IdMissionCurrent", 6);
+        store->SetInt("LevelCurrent", 4);
+        store->SetInt("TotalProduct8", 8);
+        store->SetInt("TotalProduct10", 1);
+        store->Save();
+    }
+    Play(7);
+    EXPECT_EQ(exitCode, 0) << printed.str();
+    EXPECT_THAT(printed.str(),
+                MatchesRegex("mission 6 \"First order\" done in [0-9.]+ s of game time\n"
+                             "mission 7 \"First customer\" done in [0-9.]+ s of game time\n"
+                             "bot: mission 7 is done, as asked after [0-9.]+ s of game time\n"));
+    EXPECT_EQ(Saved("IdMissionCurrent"), 8);
+    EXPECT_EQ(Saved("FirstOder"), 1);
+    EXPECT_EQ(Saved("TotalProduct8"), 0) << "six eggs for the order, two for the customer";
+    EXPECT_EQ(Saved("TotalProduct10"), 0);
+}
+
 // With no welcome period the first level-up brings an interstitial; the bot waits until it can be
 // closed, closes it through its cross and plays on.
 TEST_F(BotTutorialTest, AnInterstitialOnTheWayIsWatchedAndClosed) {
@@ -212,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, BotGameRunTest,
     ::testing::Values(
         GameRunCase{"GoalReached", "--headless --bot-until 1", 0, "bot: mission 1 is done, as asked", 2},
-        GameRunCase{"WholeTutorialStopsAtTheOrderHouse", "--headless", TutorialBot::kStuckExitCode,
-                    "bot: stuck at mission 6: nothing to do at OderHouse", 6},
+        GameRunCase{"RunEndsBeforeTheGoal", "--headless --seconds 12", TutorialBot::kStuckExitCode,
+                    "bot: the run ended at mission 2 before the bot was done", 2},
         GameRunCase{"ScreenshotWaitsForTheBot", "--screenshot SHOT --bot-until 1", 0,
                     "bot: mission 1 is done, as asked", 2}),
     [](const auto& info) { return std::string(info.param.name); });
