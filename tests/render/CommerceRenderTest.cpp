@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcher.h"
@@ -27,10 +28,13 @@
 #include "game/core/data/GameDataLoader.h"
 #include "game/farm/CustomerController.h"
 #include "game/prefabs/CustomerPrefab.h"
+#include "game/prefabs/ui/CustomerPanelPrefab.h"
 #include "game/prefabs/ui/OrderBoardPrefab.h"
 #include "game/prefabs/ui/UiStyle.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/ui/BaseUI.h"
 #include "game/ui/ItemOder.h"
+#include "game/ui/UICustomer.h"
 #include "game/ui/UIOder.h"
 
 namespace hm {
@@ -170,6 +174,37 @@ TEST_F(CommerceRenderTest, ACustomerQueueWithTheirBubbles) {
         EXPECT_FALSE(shirt.g > shirt.r && shirt.g > shirt.b && shirt.r > 0.45f && shirt.r < 0.62f)
             << "shirt of " << c->gameObject()->name;
     }
+}
+
+// The panel of a customer asking for produce the farm has: their name, the request in green and
+// the sell and refuse buttons, written as interface-customer-panel.png.
+TEST_F(CommerceRenderTest, TheCustomerPanelOffersToSell) {
+    World::BuildScope build(*world);
+    Canvas* canvas = UiFactory::CreateCanvas("Canvas");
+    Image* meadow = UiFactory::CreateImage("Meadow", canvas->transform(), {0.5f, 0.5f}, {0.f, 0.f},
+                                           {0.f, 0.f}, glm::vec4(0.49f, 0.74f, 0.36f, 1.f));
+    meadow->rectTransform()->Stretch();
+    UICustomer* panel = Template(CustomerPanelPrefab::kName, &CustomerPanelPrefab::Build)
+                            .Instantiate(canvas->transform())
+                            ->GetComponent<UICustomer>();
+    GameObject* spot = GameObject::Create("Spot");
+    auto* customer = Template(CustomerPrefab::kName, &CustomerPrefab::Build)
+                         .Instantiate(nullptr)
+                         ->GetComponent<CustomerController>();
+    customer->SeedRandom(4);
+    build.Close();
+    RunFor(0.1f);
+    customer->InitCustomer(spot->transform(), spot->transform(), 1);
+    const ItemOderNeed wanted = customer->oder.ProductNeed.at(0);
+    PlayerPrefSave::ChangeTotalProduct(wanted.idProduct, wanted.countNeed + 1);
+    panel->OnShowUICustomer(customer);
+    RunFor(0.7f);
+    ASSERT_TRUE(panel->popup->IsShown());
+    Capture("interface-customer-panel.png");
+    EXPECT_TRUE(Near(Centre(panel->btnSell.Get(), {60.f, 0.f}), UiStyle::kGreen)) << "sell";
+    EXPECT_TRUE(Near(Centre(panel->btnRefuse.Get(), {60.f, 0.f}), UiStyle::kRed)) << "refuse";
+    EXPECT_EQ(panel->btnSell->transform()->GetChild(0)->GetComponent<Text>()->text,
+              LanguageManager::instance->GetValueLanguage(UICustomer::kTextSell));
 }
 
 }  // namespace

@@ -47,21 +47,21 @@ GameObject* CustomerPanelPrefab::Build(const Template& /*placement*/, Transform*
     panel->txtName =
         Passive(UiStyle::Label("TxtName", p, {0.5f, 1.f}, {800.f, 80.f}, "", 52.f, {0.f, -140.f}));
     RectTransform* slots =
-        UiFactory::CreateElement("Slots", p, {0.5f, 1.f}, {kPanel.x, kSlot.y}, {0.f, -320.f});
+        UiFactory::CreateElement("Slots", p, {0.5f, 1.f}, {kPanel.x, kSlot.y}, {0.f, -250.f});
     for (int k = 0; k < kSlots; ++k) {
-        const float x = kSlots == 1 ? 0.f : (float(k) - 0.5f * float(kSlots - 1)) * (kSlot.x + 30.f);
+        const float x = (float(k) - 0.5f * float(kSlots - 1)) * (kSlot.x + 30.f);
         Image* slot =
             Passive(UiStyle::Inset("Slot" + std::to_string(k), slots, {0.5f, 0.5f}, kSlot, {x, 0.f}));
         Passive(
-            UiStyle::Icon("Icon", slot->transform(), {0.5f, 0.5f}, {130.f, 130.f}, Sprite(), {0.f, 30.f}));
+            UiStyle::Icon("Icon", slot->transform(), {0.5f, 0.5f}, {130.f, 130.f}, Sprite(), {0.f, 40.f}));
         Passive(UiStyle::Label("Stock", slot->transform(), {0.5f, 0.f}, {kSlot.x, 70.f}, "0/0", 50.f,
-                               {0.f, 45.f}));
+                               {0.f, 15.f}));
         slot->gameObject()->SetActive(false);
         panel->listProduct.push_back(slot->transform());
     }
 
     RectTransform* reward =
-        UiFactory::CreateElement("Reward", p, {0.5f, 0.f}, {kPanel.x, 90.f}, {0.f, 280.f});
+        UiFactory::CreateElement("Reward", p, {0.5f, 0.f}, {kPanel.x, 90.f}, {0.f, 270.f});
     Passive(UiStyle::Icon("Gold", reward, {0.5f, 0.5f}, {80.f, 80.f}, Sprite::Icon(UiStyle::Icons::Gold),
                           {-250.f, 0.f}));
     panel->txtCoin =

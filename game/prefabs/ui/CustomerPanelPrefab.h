@@ -11,7 +11,8 @@ class Transform;
 class CustomerPanelPrefab {
 public:
     static constexpr const char* kName = "CustomerPanel";
-    static constexpr int kSlots = 2;
+    // A customer asks for one product.
+    static constexpr int kSlots = 1;
 
     // Child 0 the backdrop, child 1 the panel; the UICustomer on the root. In the panel: "TxtName",
     // "Slots" (slot k: child 0 the icon, child 1 "stock/need"), "Reward", "BtnRefuse", "BtnSell"
