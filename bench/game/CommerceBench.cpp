@@ -28,28 +28,33 @@ constexpr float kStep = 1.f / 60.f;
 // Fifteen seconds of game time: the three customers are still on their way in from the road.
 constexpr int kFrames = 900;
 
-// The whole farm's logic frame past the tutorial with everything at work: the pens fed and their
-// animals wandering, a recipe on every machine, three customers walking in from the road to
-// their spots, and the order board open over it all.
+// The whole farm's logic frame past the tutorial, every plot bought, with everything at work: the pens fed
+// and their animals wandering, a recipe on every machine, three customers walking in from the road to their
+// spots, and the order board open over it all.
 void BM_FarmLogicFrameWithCustomersAndOrderBoard(benchmark::State& state) {
     hm::World world;
     if (!hm::bench::BootToFarm(state, world)) return;
     hm::PlayerPrefSave::SetIdMissionCurrent(9);
-    hm::PlayerPrefSave::SetLevelCurrent(10);
+    const int plots = hm::bench::BuyEveryPlot(world);
     world.RunFor(hm::MachineController::kDeafSeconds + 0.1f, kStep);
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
+    int pens = 0, machines = 0;
     for (hm::GameObject* root : farm->GetRootGameObjects()) {
         for (hm::AnimalController* pen : root->GetComponentsInChildren<hm::AnimalController>()) {
             hm::PlayerPrefSave::ChangeTotalProduct(pen->idFood, pen->foodNeed);
             pen->FeedAnimal();
+            pens += pen->status == hm::StatusAnimal::grow;
         }
-        for (hm::MachineController* m : root->GetComponentsInChildren<hm::MachineController>())
+        for (hm::MachineController* m : root->GetComponentsInChildren<hm::MachineController>()) {
             for (size_t i = 0; i < m->listProduce.size(); ++i) {
                 for (const hm::ItemMaterial& mat : m->listProduce[i].itemMaterials)
                     hm::PlayerPrefSave::ChangeTotalProduct(mat.id, mat.totalNeed);
                 m->GetMaterialAndProduce(int(i));
             }
+            machines += m->isProducing;
+        }
     }
+    if (pens < 2 || machines < 2) return state.SkipWithError("the farm's pens and machines would not work");
     hm::CustomerManager* customers = hm::CustomerManager::instance.Get();
     if (!customers) return state.SkipWithError("the farm has no customer manager");
     customers->MaxCustomer = 3;
@@ -78,6 +83,9 @@ void BM_FarmLogicFrameWithCustomersAndOrderBoard(benchmark::State& state) {
     state.counters["p50_us"] = us[us.size() / 2];
     state.counters["p99_us"] = us[std::min(us.size() - 1, size_t(0.99 * double(us.size())))];
     state.counters["walking"] = walking;
+    state.counters["plots"] = plots;
+    state.counters["pens"] = pens;
+    state.counters["machines"] = machines;
 }
 BENCHMARK(BM_FarmLogicFrameWithCustomersAndOrderBoard)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
