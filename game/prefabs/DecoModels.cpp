@@ -93,13 +93,15 @@ void PottedPlant(MeshBuilder& b, std::uint32_t c) {
 }
 
 void Bed(MeshBuilder& b, std::uint32_t c) {
-    Box(b, Rgb(kWood), {0.f, 0.3f, 0.f}, {1.7f, 0.4f, 2.4f});                  // frame
-    Box(b, Rgb(kWood), {0.f, 0.75f, 1.2f}, {1.8f, 1.3f, 0.14f});               // headboard at the back
-    Box(b, Rgb(kWood), {0.f, 0.45f, -1.2f}, {1.8f, 0.7f, 0.12f});              // footboard
-    Rounded(b, Rgb(kWhite), {0.f, 0.6f, 0.05f}, {1.6f, 0.25f, 2.25f}, 0.08f);  // mattress
-    Rounded(b, Rgb(c), {0.f, 0.7f, -0.3f}, {1.66f, 0.14f, 1.6f}, 0.06f);       // blanket
-    for (float x : {-0.4f, 0.4f}) Rounded(b, Rgb(kWhite), {x, 0.82f, 0.85f}, {0.62f, 0.18f, 0.4f}, 0.08f);
-    Legs(b, Shade(kWood, 0.7f), 1.6f, 2.3f, 0.12f, 0.12f);
+    // Side on to the open front: the headboard at the left, the blanket over the right two thirds.
+    Box(b, Rgb(kWood), {0.f, 0.3f, 0.f}, {2.4f, 0.4f, 1.5f});                  // frame
+    Box(b, Rgb(kWood), {-1.25f, 0.75f, 0.f}, {0.14f, 1.3f, 1.6f});             // headboard
+    Box(b, Rgb(kWood), {1.25f, 0.45f, 0.f}, {0.12f, 0.7f, 1.6f});              // footboard
+    Rounded(b, Rgb(kWhite), {0.f, 0.6f, 0.f}, {2.3f, 0.25f, 1.4f}, 0.08f);     // mattress
+    Rounded(b, Rgb(c), {0.35f, 0.72f, 0.f}, {1.6f, 0.14f, 1.46f}, 0.06f);      // blanket
+    Box(b, Shade(c, 0.8f), {-0.44f, 0.74f, 0.f}, {0.1f, 0.15f, 1.48f});        // its turned-down edge
+    Rounded(b, Rgb(kWhite), {-0.85f, 0.8f, 0.f}, {0.45f, 0.2f, 1.1f}, 0.09f);  // pillow
+    Legs(b, Shade(kWood, 0.7f), 2.3f, 1.4f, 0.12f, 0.12f);
 }
 
 void Teddy(MeshBuilder& b, std::uint32_t c) {
