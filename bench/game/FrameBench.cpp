@@ -96,10 +96,12 @@ private:
     std::vector<double> us_;
 };
 
-// One frame of the farm's game logic (every component, triggers, tweens, routines), no drawing.
+// One frame of the whole farm's game logic (every plot bought; every component, triggers,
+// tweens, routines), no drawing.
 void BM_FarmLogicFrame(benchmark::State& state) {
     hm::World world;
     if (!hm::bench::BootToFarm(state, world)) return;
+    state.counters["plots_bought"] = hm::bench::BuyEveryPlot(world);
     Walk walk;
     if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
     FrameTimes times;
@@ -116,10 +118,12 @@ void BM_FarmLogicFrame(benchmark::State& state) {
 BENCHMARK(BM_FarmLogicFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the pens fed, so every animal wanders on the navigation mesh while its
-// pen's countdown ticks, beside the fruit trees growing and the storage house.
+// pen's countdown ticks, beside the fruit trees growing and the storage house (every plot
+// bought, so all of them stand).
 void BM_FarmLogicFrameWithWanderingPens(benchmark::State& state) {
     hm::World world;
     if (!hm::bench::BootToFarm(state, world)) return;
+    hm::bench::BuyEveryPlot(world);
     Walk walk;
     if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
