@@ -50,7 +50,7 @@ protected:
 
     // Plays a fresh game with the bot until it stops (or a limit far beyond what it needs), then
     // quits the game so that everything is on disk.
-    void Play(int goalMission, const std::string& contentDir = HM_CONTENT_DIR) {
+    void Play(int goalMission, const std::string& contentDir = HM_CONTENT_DIR, float limitSeconds = 300.f) {
         world = std::make_unique<World>();
         GameOptions options;
         options.dataDir = (scratch / "data").string();
@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
         TutorialBot& bot = world->AddSystem<TutorialBot>(
             printed, [] {}, goalMission);
-        ASSERT_TRUE(world->RunUntil([&] { return bot.finished(); }, 300.f, kFrame)) << printed.str();
+        ASSERT_TRUE(world->RunUntil([&] { return bot.finished(); }, limitSeconds, kFrame)) << printed.str();
         exitCode = bot.exitCode();
         world->ApplicationQuit();
         world.reset();
@@ -178,6 +178,29 @@ TEST_F(BotTutorialTest, AskedForTheBakeryMissionsItBuysTheBakeryBakesAndCollects
     EXPECT_EQ(Saved("UnlockItemMachine_Bakery"), 1);
     EXPECT_EQ(Saved("TotalProduct0"), 6);
     EXPECT_EQ(Saved("TotalProduct10"), 1);
+}
+
+// A fresh game played to the end of the tutorial through the screen alone: the plots bought with
+// the gold the missions pay, the goods of the first order and of the first customer made on the
+// farm, the main house entered; all in at most twelve minutes of game time.
+TEST_F(BotTutorialTest, AFreshGameIsPlayedToTheEndOfTheTutorialWithinTwelveMinutes) {
+    Play(TutorialBot::kWholeTutorial, HM_CONTENT_DIR, TutorialBot::kMaxSeconds + 60.f);
+    EXPECT_EQ(exitCode, 0) << printed.str();
+    std::string expected;
+    int mission = 0;
+    for (const char* name : {"Sow", "Harvest", "Feed the hens", "Collect eggs", "Start the bakery",
+                             "Collect bread", "First order", "First customer", "Main house"})
+        expected += "mission " + std::to_string(mission++) + " \"" + name +
+                    "\" done in [0-9]+\\.[0-9] s of game time\n";
+    EXPECT_THAT(printed.str(),
+                MatchesRegex(expected + "bot: the tutorial is over after [0-9]+\\.[0-9] s of game time\n"));
+    const std::string out = printed.str();
+    const size_t at = out.find("over after ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LE(std::stof(out.substr(at + 11)), 12.f * 60.f) << out;
+    EXPECT_EQ(Saved("IdMissionCurrent"), 9);
+    for (const char* plot : {"UnlockItemHenHouse", "UnlockItemMachine_Bakery"})
+        EXPECT_EQ(Saved(plot), 1) << plot;
 }
 
 // A farmer walled off from the tutorial field makes no progress; the bot says where it is stuck.
