@@ -69,6 +69,9 @@ void UIMain::Start() {
     SetAllActive(TestButtons, TestDataEnabled());
     OnChangeGem();
     OnChangeGold();
+    // The saved level shows at once; the second look picks up a level the backend's read-back
+    // wrote meanwhile without an event.
+    UpdateText();
     Invoke("UpdateText", kFirstTextDelay, [this] { UpdateText(); });
 }
 

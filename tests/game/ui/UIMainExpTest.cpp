@@ -86,13 +86,17 @@ TEST_F(Experience, TheBadgeShowsTheFinalState) {
     EXPECT_FLOAT_EQ(ui.hud->imgFillLevel->fillAmount, 1.f);
 }
 
-TEST_F(Experience, TheLevelTextWaitsFiveSecondsUnlessExperienceComes) {
-    EXPECT_EQ(ui.hud->txtExpLevel->text, "");
-    RunFor(4.8f);
-    EXPECT_EQ(ui.hud->txtExpLevel->text, "");
-    RunFor(0.3f);
+TEST_F(Experience, TheLevelTextShowsTheSavedLevelAtOnceAndLooksAgainAfterFiveSeconds) {
     EXPECT_EQ(ui.hud->txtExpLevel->text, "0/100");
     EXPECT_EQ(ui.hud->txtLevel->text, "1");
+    // A balance read-back writes the saved level without an event.
+    PlayerPrefSave::SetLevelCurrent(3);
+    PlayerPrefSave::SetExpCurrent(12.f);
+    RunFor(4.8f);
+    EXPECT_EQ(ui.hud->txtLevel->text, "1");
+    RunFor(0.3f);
+    EXPECT_EQ(ui.hud->txtExpLevel->text, "12/200");
+    EXPECT_EQ(ui.hud->txtLevel->text, "3");
 }
 
 TEST_F(Experience, AnEarlyGainShowsAtOnce) {
