@@ -127,8 +127,9 @@ void BM_FarmLogicFrameWithWanderingPens(benchmark::State& state) {
     Walk walk;
     if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
     hm::Scene* farm = world.GetSceneByBuildIndex(hm::CoreScenes::kFarm);
-    // Past the tutorial, so the growths run their full times.
+    // Past the tutorial, so the growths run their full times, with every pen out of its plot.
     hm::PlayerPrefSave::SetIdMissionCurrent(9);
+    hm::bench::BuyEveryPlot(world);
     int pens = 0, animals = 0, trees = 0, storage = 0;
     for (hm::GameObject* root : farm->GetRootGameObjects()) {
         for (hm::AnimalController* pen : root->GetComponentsInChildren<hm::AnimalController>()) {
