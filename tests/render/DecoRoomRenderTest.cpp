@@ -7,14 +7,17 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/DataManager.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/deco/ItemUIDeco.h"
 #include "game/deco/UIDecoController.h"
 #include "game/prefabs/CoreScenes.h"
+#include "game/prefabs/DecoModels.h"
 
 namespace hm {
 namespace {
@@ -105,6 +108,35 @@ TEST_F(DecoRoomRenderTest, TwoFurnishedRoomsAndTheItemList) {
             EXPECT_EQ(entry->btnUsing->activeSelf(), entry->number == 2) << entry->number;
         }
     EXPECT_EQ(active, 4);
+}
+
+// Every piece of the catalogue in rows of four, one room a row, under the room scene's camera
+// (the first view is the whole house, so the pieces stand where the house would).
+TEST_F(DecoRoomRenderTest, EveryPieceOfTheCatalogue) {
+    EnterRooms();
+    UIDecoController* screen = UIDecoController::instance.Get();
+    ASSERT_NE(screen, nullptr);
+    screen->OpenPopup();  // the list away: the whole view
+    RunFor(1.2f);
+    if (GameObject* house = GameObject::Find("DecoHouse")) house->SetActive(false);
+    const DataManager* data = DataManager::instance.Get();
+    ASSERT_NE(data, nullptr);
+    std::vector<Ref<GameObject>> pieces;
+    const auto& rooms = data->DataDeco.listItemDeco;
+    for (size_t r = 0; r < rooms.size(); ++r)
+        for (size_t n = 0; n < rooms[r].listDeco.size(); ++n) {
+            pieces.emplace_back(DecoModels::ItemTemplate(rooms[r].listDeco[n]).Instantiate());
+        }
+    RunFor(1.1f);  // their drop in done
+    for (size_t i = 0; i < pieces.size(); ++i)
+        pieces[i]->transform()->SetPosition({(float(i % 4) - 1.5f) * 3.2f, 11.f - float(i / 4) * 2.6f, 0.f});
+    RunFor(0.1f);
+    const std::vector<uint8_t> furnished = (Capture("deco-catalogue.png"), pixels);
+    for (const Ref<GameObject>& piece : pieces) piece->SetActive(false);
+    RunFor(0.1f);
+    Capture("deco-catalogue-empty.png");
+    // Each piece covers a fair patch of its cell: about a twentieth of the frame for the twenty.
+    EXPECT_GT(Changed(furnished, pixels), window->drawableWidth() * window->drawableHeight() / 20);
 }
 
 }  // namespace
