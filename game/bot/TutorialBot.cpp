@@ -133,8 +133,10 @@ void TutorialBot::Decide() {
     }
     const GameManager* manager = GameManager::instance.Get();
     if (manager && manager->pauseControl) {
-        // Something the bot cannot close holds the farmer: wait for it.
+        // Something the bot cannot close holds the farmer (the camera showing what a level
+        // brought, for one): wait for it, and count none of the wait as standing idle.
         finger_.Release();
+        idleSince_ = -1.f;
         return;
     }
     if (!target) {

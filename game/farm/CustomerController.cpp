@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/WorldText.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/MessageMission.h"
@@ -57,6 +58,11 @@ void CustomerController::Start() {
 
 void CustomerController::OnEnable() {
     listeners_.Add<EventID::OnChangeProduct, &CustomerController::OnChangeProduct>(this);
+    listeners_.Add<EventID::ViewCameraFollowName, &CustomerController::ViewCameraFollowName>(this);
+}
+
+void CustomerController::ViewCameraFollowName(const std::string& obj) {
+    CameraOverview::ViewTargetTutorialIfNamed(obj, transform());
 }
 
 void CustomerController::OnDisable() {

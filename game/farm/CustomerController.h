@@ -82,6 +82,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
     void OnChangeProduct();
+    // The camera turns to the customer when the name is its own.
+    void ViewCameraFollowName(const std::string& obj);
 
 private:
     void DistributionOder();

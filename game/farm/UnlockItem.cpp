@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/WorldText.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/EventDispatcherExtension.h"
@@ -72,6 +73,11 @@ void UnlockItem::Awake() {
 
 void UnlockItem::OnEnable() {
     listeners_.Add<EventID::OnLevelUp, &UnlockItem::OnLevelUp>(this);
+    listeners_.Add<EventID::ViewCameraFollowName, &UnlockItem::ViewCameraFollowName>(this);
+}
+
+void UnlockItem::ViewCameraFollowName(const std::string& obj) {
+    CameraOverview::ViewTargetTutorialIfNamed(obj, transform());
 }
 
 void UnlockItem::OnDisable() {

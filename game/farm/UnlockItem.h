@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -50,6 +51,9 @@ public:
     bool IsUnlocked() const;
     void CheckUnlock();
     void OnLevelUp();
+    // The camera turns to the plot when the name is its own (after a level-up that made it
+    // affordable).
+    void ViewCameraFollowName(const std::string& obj);
     // One tick of the payment; public so a scene can be stepped without the ticker.
     void PayStep();
 

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/prefabs/PlacementValues.h"
 
 namespace hm {
@@ -19,6 +20,12 @@ namespace {
 
 // The view aims at the chest rather than the feet, so the farmer sits in the middle of the picture.
 constexpr float kAimHeight = 1.f;
+// A building fills the close-up from a little lower and nearer than the follow view; a customer
+// is seen from nearer still.
+constexpr float kBuildingPitch = 42.f;
+constexpr float kBuildingDistance = 12.f;
+constexpr float kCustomerPitch = 35.f;
+constexpr float kCustomerDistance = 7.f;
 
 // Finds the followed object once the scene is complete: the farmer may be placed after the camera.
 class FollowByName : public Component {
@@ -70,6 +77,29 @@ GameObject* FarmCameraPrefab::Build(const Template& placement, Transform* parent
     finder->view = follow;
     finder->target = values.String("follow", "Farmer");
     if (GameObject* found = GameObject::Find(finder->target)) follow->follow = found->transform();
+
+    Transform* spot = GameObject::Create("PosCameraFollow", root->transform())->transform();
+    // A view over spot, switched off until the director asks for it.
+    auto addView = [&](const char* name, float viewPitch, float viewDistance, float viewFov) {
+        GameObject* object = GameObject::Create(name, root->transform());
+        object->transform()->SetEulerAngles({viewPitch, 0.f, 0.f});
+        auto* view = object->AddComponent<VirtualCamera>();
+        view->priority = kCloseUpPriority;
+        view->follow = spot;
+        view->followOffset = FollowOffset(viewPitch, viewDistance);
+        view->fieldOfView = viewFov;
+        object->SetActive(false);
+        return view;
+    };
+    auto* director = root->AddComponent<CameraOverview>();
+    director->mainCam = follow;
+    director->posCameraFollow = spot;
+    director->targetFov = fov;
+    director->virtualCamera = addView("CM Building", kBuildingPitch, kBuildingDistance, fov);
+    director->virtualCameraCustomer = addView("CM Customer", kCustomerPitch, kCustomerDistance, fov);
+    // The pan keeps the follow view's angle and distance: the picture slides from the farmer to
+    // what it shows.
+    director->tutorialCamera = addView("CM Tutorial", pitch, distance, fov);
     return root;
 }
 

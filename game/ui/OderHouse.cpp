@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Tween.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
@@ -27,6 +28,11 @@ void OderHouse::Start() {
 void OderHouse::OnEnable() {
     listeners_.Add<EventID::OnLevelUp, &OderHouse::OnLevelUp>(this);
     listeners_.Add<EventID::OnChangeProduct, &OderHouse::OnChangeProduct>(this);
+    listeners_.Add<EventID::ViewCameraFollowName, &OderHouse::ViewCameraFollowName>(this);
+}
+
+void OderHouse::ViewCameraFollowName(const std::string& obj) {
+    CameraOverview::ViewTargetTutorialIfNamed(obj, transform());
 }
 
 void OderHouse::OnDisable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,6 +35,8 @@ public:
 
     void OnLevelUp();
     void OnChangeProduct();
+    // The camera turns to the house when the name is its own.
+    void ViewCameraFollowName(const std::string& obj);
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/MessageUIMachine.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
@@ -51,10 +52,12 @@ void UIMachine::OnShowUIMachine(const MessageUIMachine& message) {
         row->gameObject()->SetActive(used);
         if (used) row->SetInfo(int(i), m);
     }
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->ViewTarget(m->transform());
     ShowFarmControls(false);
 }
 
 void UIMachine::Close() {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->HideTarget();
     machine = nullptr;
     if (PlayerPrefSave::IdMissionCurrent() > kMissionTutorialEnd) ShowFarmControls(true);
     if (PlayerPrefSave::LevelCurrent() > kLevelInterstitial)

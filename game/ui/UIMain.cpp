@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
@@ -179,6 +180,7 @@ void UIMain::OnOffUIMachine(bool isStatus) {
 }
 
 void UIMain::BtnZoom() {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->ZoomCamera();
     TenjinController::CustomEvent("ZoomInOut");
 }
 

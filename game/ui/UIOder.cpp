@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
@@ -180,7 +181,8 @@ void UIOder::Open() {
     if (UIMain* hud = Hud()) hud->OnOffUIMachine(false);
 }
 
-void UIOder::OnShowUIOder(Transform* /*posZoom*/) {
+void UIOder::OnShowUIOder(Transform* posZoom) {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->ViewTarget(posZoom);
     Open();
 }
 
@@ -214,6 +216,7 @@ void UIOder::OnChangeProduct() {
 }
 
 void UIOder::OncloseUIOder() {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->HideTarget();
     if (PlayerPrefSave::IdMissionCurrent() > kLastTutorialMission)
         if (UIMain* hud = Hud()) hud->OnOffUIMachine(true);
     if (PlayerPrefSave::LevelCurrent() > kLevelInterstitial)

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerPrefSave.h"
@@ -110,7 +111,8 @@ void UIStorageHouse::Open() {
     ShowFarmControls(false);
 }
 
-void UIStorageHouse::OnShowUIStorage(Transform* /*posZoom*/) {
+void UIStorageHouse::OnShowUIStorage(Transform* posZoom) {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->ViewTarget(posZoom);
     TenjinController::CustomEvent("OpenStorage");
     Open();
 }
@@ -120,6 +122,7 @@ void UIStorageHouse::ShowStorageOnUI() {
 }
 
 void UIStorageHouse::OnCloseUIStorage() {
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->HideTarget();
     ShowFarmControls(true);
     if (PlayerPrefSave::LevelCurrent() > kLevelInterstitial)
         if (AdManager* ads = AdManager::Instance.Get()) ads->ShowInterstitial();

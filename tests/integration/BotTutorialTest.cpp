@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
@@ -208,10 +210,22 @@ TEST_F(BotTutorialTest, AFarmerThatCannotReachTheTargetEndsTheRunWithAFailure) {
     const fs::path content = scratch / "content";
     fs::copy(HM_CONTENT_DIR, content, fs::copy_options::recursive);
     nlohmann::json farm = nlohmann::json::parse(std::ifstream(content / "scenes" / "farm.json"));
+    // A wall across the way from where the farmer starts to the tutorial field, a step ahead of
+    // the farmer.
+    auto at = [&](const char* name) {
+        for (const nlohmann::json& p : farm["placements"])
+            if (p["name"] == name)
+                return glm::vec2(p["position"][0].get<float>(), p["position"][2].get<float>());
+        ADD_FAILURE() << "no placement " << name;
+        return glm::vec2(0.f);
+    };
+    const glm::vec2 start = at("Farmer");
+    const glm::vec2 way = glm::normalize(at("TutField") - start);
+    const glm::vec2 wall = start + way;
     farm["placements"].push_back({{"prefab", "Fence"},
                                   {"name", "Wall"},
-                                  {"position", {-1, 0, -12}},
-                                  {"rotation", 90},
+                                  {"position", {wall.x, 0, wall.y}},
+                                  {"rotation", glm::degrees(std::atan2(way.x, way.y))},
                                   {"values", {{"length", 12}}}});
     std::ofstream(content / "scenes" / "farm.json") << farm.dump();
 

@@ -25,6 +25,8 @@
 #include "game/farm/UnlockItem.h"
 #include "game/prefabs/CoreScenes.h"
 #include "game/presentation/EffectManager.h"
+#include "game/progression/UIMission.h"
+#include "game/ui/BaseUI.h"
 
 namespace hm {
 namespace {
@@ -87,6 +89,9 @@ TEST_F(EffectRenderTest, AHarvestMidFlightShowsTheProductsTheStarAndTheCount) {
         return glm::distance(glm::vec2(camera->WorldToScreenPoint(c->transform()->position())), middle);
     };
     std::sort(cells.begin(), cells.end(), [&](auto* a, auto* b) { return offCentre(a) < offCentre(b); });
+    // From the middle of the view the star's way up to the level badge runs behind the mission
+    // panel, which is put away for the picture.
+    if (UIMission* mission = UIMission::instance.Get()) mission->popup->HidePopup(false);
     for (size_t i = 0; i < 2; ++i) {
         const FieldController* field = cells[i]->fieldController.Get();
         ASSERT_NE(field, nullptr);
