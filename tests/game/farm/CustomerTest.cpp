@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/SCR_Pool.h"
 #include "game/farm/CustomerController.h"
 #include "game/farm/CustomerManager.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "tests/game/farm/PenFixture.h"
 
 namespace hm::test {
@@ -196,6 +202,27 @@ TEST_F(CustomerTest, PatienceRunsOutEvenWhenTheStockCoversTheRequest) {
     EXPECT_EQ(c->currentStatusCustomer, StatusCustomer::GoHome);
     EXPECT_EQ(PlayerPrefSave::GetTotalProduct(8), 5);
     EXPECT_EQ(bus->MissionCount(CustomerController::kMissionPaid), 0);
+}
+
+// A level-up naming the waiting customer turns the farm camera to it; another customer's name
+// does not.
+TEST_F(CustomerTest, ItsNameTurnsTheFarmCameraToTheCustomer) {
+    SetMission(7);
+    PlayerPrefSave::SetLevelCurrent(4);
+    auto* director = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build)
+                         .Instantiate()
+                         ->GetComponent<CameraOverview>();
+    CustomerManager* m = MakeManager(5);
+    RunFor(3.f);
+    CustomerController* c = m->ListPosWait[4].customerWait.Get();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->gameObject()->name, "customer0");
+    EventDispatcherExtension::PostEvent<EventID::ViewCameraFollowName>(c, std::string("customer1"));
+    EXPECT_FALSE(director->IsTutorialRunning());
+    EventDispatcherExtension::PostEvent<EventID::ViewCameraFollowName>(c, std::string("customer0"));
+    EXPECT_TRUE(director->IsTutorialRunning());
+    RunFor(1.1f);
+    EXPECT_NEAR(glm::distance(director->posCameraFollow->position(), c->transform()->position()), 0.f, 1e-3f);
 }
 
 TEST_F(CustomerTest, TooFewSpotsSeatNoTutorialCustomer) {

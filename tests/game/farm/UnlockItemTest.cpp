@@ -2,15 +2,21 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/WorldText.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/CurrencyManager.h"
+#include "game/core/EventDispatcher.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/FieldManager.h"
 #include "game/farm/TreeGrowUp.h"
 #include "game/farm/UnlockItem.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "tests/game/farm/FieldFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -195,6 +201,33 @@ TEST_F(UnlockItemTest, BelowItsLevelThePlotOnlyShowsTheLevel) {
     MakePlot("Field_1", 50.f, 1, true);
     ExpectUnlocked(true);
     EXPECT_DOUBLE_EQ(PlayerPrefSave::Gold(), 1000.);
+}
+
+// A level-up that names the plot turns the farm camera to it, locked or bought; a name of
+// another object leaves the camera where it is.
+TEST_F(UnlockItemTest, ItsNameTurnsTheFarmCameraToThePlot) {
+    MakeFarmer();
+    auto* director = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build)
+                         .Instantiate()
+                         ->GetComponent<CameraOverview>();
+    MakePlot("Plot_Pen", 300.f, 4);
+    for (const char* other : {"Plot_Pe", "Plot_Pen2", "Revealed"}) {
+        Observer::EventDispatcher::Instance()->PostEvent<EventID::ViewCameraFollowName>(std::string(other));
+        EXPECT_FALSE(director->IsTutorialRunning()) << other;
+    }
+    for (const bool bought : {false, true}) {
+        if (bought) PlayerPrefSave::UnlockItem("Plot_Pen");
+        plot->CheckUnlock();
+        Observer::EventDispatcher::Instance()->PostEvent<EventID::ViewCameraFollowName>(
+            std::string("Plot_Pen"));
+        EXPECT_TRUE(director->IsTutorialRunning()) << bought;
+        RunFor(1.1f);
+        EXPECT_NEAR(glm::distance(director->posCameraFollow->position(), plot->transform()->position()), 0.f,
+                    1e-4f)
+            << bought;
+        RunFor(2.f);
+        EXPECT_FALSE(director->IsTutorialRunning()) << bought;
+    }
 }
 
 }  // namespace

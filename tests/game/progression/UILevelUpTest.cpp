@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/OderHouse.h"
 #include "tests/game/progression/ProgressionTest.h"
 
 namespace hm::test {
@@ -135,6 +141,43 @@ TEST_F(LevelUpPanel, ClosingPointsTheCameraAtTheRowsTarget) {
     EXPECT_TRUE(events->cameraTargets.empty());
     Close();
     EXPECT_EQ(events->cameraTargets, (std::vector<std::string>{"OderHouse"}));
+}
+
+// Closing the panel pans the farm camera to the row's target when an object on the farm answers
+// to that name, and holds the farmer for the whole pan although the panel gives the controls
+// back as it closes; a name nobody answers to moves nothing.
+TEST_F(LevelUpPanel, ClosingPansToTheNamedHouseHoldingTheFarmerOrMovesNothing) {
+    GameObject* house = GameObject::Create("OderHouse");
+    house->transform()->SetPosition({-9.f, 0.f, 9.f});
+    house->AddComponent<OderHouse>();
+    GameObject* rig = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build,
+                               {{"follow", manager->player->gameObject()->name}})
+                          .Instantiate();
+    auto* director = rig->GetComponent<CameraOverview>();
+    const Transform* eye = rig->transform()->Find("Main Camera");
+
+    for (const std::string name : {"MainHouse", "OderHouse"}) {
+        SCOPED_TRACE(name);
+        data->dataLevelUp[2].targetCameraView = name;
+        LevelUpTo(2);
+        RunFor(1.f);
+        const glm::vec3 before = eye->position();
+        Close();
+        Step();
+        const bool pans = name == "OderHouse";
+        EXPECT_EQ(director->IsTutorialRunning(), pans);
+        EXPECT_EQ(manager->pauseControl, pans);
+        RunFor(2.8f);
+        EXPECT_EQ(manager->pauseControl, pans);
+        if (pans)
+            EXPECT_NEAR(glm::distance(director->posCameraFollow->position(), house->transform()->position()),
+                        0.f, 1e-4f);
+        else
+            EXPECT_NEAR(glm::distance(eye->position(), before), 0.f, 1e-4f);
+        RunFor(0.3f);
+        EXPECT_FALSE(manager->pauseControl);
+        EXPECT_FALSE(director->IsTutorialRunning());
+    }
 }
 
 TEST_F(LevelUpPanel, ARowWithTooFewCaptionsStillListsItsIcons) {

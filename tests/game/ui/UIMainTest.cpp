@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/MessageUIAction.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "game/ui/BaseUI.h"
 #include "tests/game/progression/ProgressionTest.h"
 
@@ -152,6 +156,19 @@ TEST_F(Hud, TheDecorationButtonClosesTheActionPanelAndGoesToTheRoom) {
     Click("FarmRight/BtnDeco");
     EXPECT_EQ(actions->shows, std::vector<bool>{false});
     EXPECT_EQ(GameStateManager::CurrentState(), GameState::SceneDecorRoom);
+}
+
+TEST_F(Hud, TheZoomButtonWidensTheFarmCameraAndNarrowsItAgain) {
+    auto* director = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build)
+                         .Instantiate()
+                         ->GetComponent<CameraOverview>();
+    Step();
+    Click("FarmRight/BtnZoom");
+    EXPECT_EQ(director->targetFov, CameraOverview::kFovWide);
+    RunFor(1.5f);
+    EXPECT_NEAR(director->mainCam->fieldOfView, CameraOverview::kFovWide, 0.01f);
+    Click("FarmRight/BtnZoom");
+    EXPECT_EQ(director->targetFov, CameraOverview::kFovNormal);
 }
 
 TEST_F(Hud, DeveloperButtonsAreHiddenAndDoNothingWithoutTestData) {
