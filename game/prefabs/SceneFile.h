@@ -107,6 +107,10 @@ public:
     static std::string Where(size_t index, const std::string& name);
 
 private:
+    // Why the camera could not be turned to the placement of that name after a level-up (it is
+    // missing, it stands behind a plot, or it is a farm object that does not answer the camera);
+    // empty when it can.
+    std::string CameraTargetProblem(const std::string& name) const;
     void Wire(const ScenePlacement& placement, GameObject* built, const std::vector<GameObject*>& all) const;
 };
 

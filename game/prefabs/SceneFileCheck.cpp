@@ -15,12 +15,17 @@
 #include "game/farm/CustomerManager.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/MachineController.h"
+#include "game/prefabs/AnimalPenPrefab.h"
+#include "game/prefabs/ChestPrefab.h"
 #include "game/prefabs/CustomerPrefab.h"
 #include "game/prefabs/FarmerPrefab.h"
 #include "game/prefabs/FieldPrefab.h"
+#include "game/prefabs/FruitTreePrefab.h"
 #include "game/prefabs/MachinePrefab.h"
 #include "game/prefabs/PrefabCatalogue.h"
 #include "game/prefabs/SceneFile.h"
+#include "game/prefabs/StorageHousePrefab.h"
+#include "game/prefabs/UnlockItemPrefab.h"
 #include "game/prefabs/ui/OrderBoardPrefab.h"
 #include "game/presentation/SoundId.h"
 
@@ -177,9 +182,11 @@ void SceneFile::CheckFarm(const GameData* tables, std::vector<std::string>& erro
         std::set<std::string> reported;
         for (size_t level = 0; level < tables->dataLevelUp.size(); ++level) {
             const std::string& view = tables->dataLevelUp[level].targetCameraView;
-            if (view.empty() || Find(view) >= 0 || !reported.insert(view).second) continue;
-            fail("no placement is called " + json(view).dump() + ", which the camera shows after level " +
-                 std::to_string(level) + " (data/levels.json)");
+            if (view.empty() || !reported.insert(view).second) continue;
+            const std::string problem = CameraTargetProblem(view);
+            if (!problem.empty())
+                fail("the camera target after level " + std::to_string(level) +
+                     " (data/levels.json, field \"targetCameraView\"): " + problem);
         }
     }
 }
@@ -195,6 +202,26 @@ void SceneFile::CheckCustomers(std::vector<std::string>& errors) const {
                              " waiting spots, but the tutorial customer stands on the " + "fifth; at least " +
                              std::to_string(CustomerManager::kMinSpots) + " are needed");
     }
+}
+
+std::string SceneFile::CameraTargetProblem(const std::string& name) const {
+    const int at = Find(name);
+    if (at < 0) return "no placement is called " + json(name).dump();
+    // Only plots, the order house, the main house and customers turn the camera to themselves.
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const ScenePlacement& p = placements[i];
+        if (p.prefab == UnlockItemPrefab::kName && p.values.contains("objUnlock") &&
+            p.values["objUnlock"] == name)
+            return Where(size_t(at), name) + " stands behind the plot " + json(p.name).dump() +
+                   "; name the plot, which the camera can show";
+    }
+    const std::string& prefab = placements[size_t(at)].prefab;
+    for (const char* silent : {FieldPrefab::kField, AnimalPenPrefab::kName, MachinePrefab::kName,
+                               FruitTreePrefab::kName, StorageHousePrefab::kName, ChestPrefab::kName})
+        if (prefab == silent)
+            return Where(size_t(at), name) + " is built by the " + prefab +
+                   " prefab, which does not turn the camera to itself";
+    return {};
 }
 
 void SceneFile::CheckBuilt(const std::vector<GameObject*>& built, const GameData* tables,

@@ -288,8 +288,16 @@ TEST_F(SceneFarmTest, TheTutorialsObjectsMustBeThere) {
                  if (target == "Machine_Bakery") target = "Bakery";
          },
          R"(scenes/test.json: no placement is called "Machine_Bakery", which the missions count)"},
-        {"no popcorn machine", [](auto& p) { p[7]["name"] = "Popcorn"; },
-         R"(scenes/test.json: no placement is called "Machine_Popcorn", which the camera shows after level 4 (data/levels.json))"},
+        {"no popcorn plot", [](auto& p) { p[7]["name"] = "Popcorn"; },
+         R"(scenes/test.json: the camera target after level 4 (data/levels.json, field "targetCameraView"): no placement is called "Machine_Popcorn")"},
+        {"the juicer behind a plot",
+         [](auto& p) {
+             p.push_back(
+                 Placement("UnlockItem", "Plot_Juicer", {14, 0, 15}, {{"objUnlock", "Machine_Juicer"}}));
+         },
+         R"(scenes/test.json: the camera target after level 11 (data/levels.json, field "targetCameraView"): placement 9 ("Machine_Juicer") stands behind the plot "Plot_Juicer"; name the plot, which the camera can show)"},
+        {"a pen that is no plot", [](auto& p) { p[11]["prefab"] = "AnimalPen"; },
+         R"(scenes/test.json: the camera target after level 16 (data/levels.json, field "targetCameraView"): placement 11 ("BeeHouse") is built by the AnimalPen prefab, which does not turn the camera to itself)"},
     };
     for (const Case& c : cases) {
         std::vector<json> broken = farm;
