@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -86,12 +87,16 @@ TEST_F(AdRenderTest, TheBannerIsABlackStripAlongTheBottomUnderTheFarm) {
 }
 
 TEST_F(AdRenderTest, TheRewardedCardCoversTheGameAndCountsDown) {
+    const glm::vec2 corner{-525.f, 900.f};
+    Capture("ads-before-rewarded.png");
+    const float before = Brightness(At(corner));
+    ASSERT_GT(before, 0.3f) << "the farm's corner is too dark to see it darkened";
     AdManager::Instance->ShowRewardedAd([] {});
     RunFor(1.2f);
     ASSERT_EQ(House()->showing(), HouseAdNetwork::Format::Rewarded);
     Capture("ads-rewarded.png");
-    // The farm behind is darkened, the card is deep blue.
-    EXPECT_LT(Brightness(At({-525.f, 900.f})), 0.12f);
+    // The farm behind is darkened to a fraction of its light, the card is deep blue.
+    EXPECT_LT(Brightness(At(corner)), std::min(0.2f * before + 0.03f, 0.15f));
     const glm::vec4 card = At({-410.f, 250.f});
     EXPECT_GT(card.b, card.r + 0.15f);
     EXPECT_EQ(House()->cardCountdown->text, "Reward in 4");
