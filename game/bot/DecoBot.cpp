@@ -1,12 +1,14 @@
 #include "game/bot/DecoBot.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -258,8 +260,17 @@ void DecoBot::WalkTo(const glm::vec3& point) {
     const Transform* farmer = manager ? manager->player.Get() : nullptr;
     const EventSystem* events = EventSystem::current();
     if (!farmer) return finger_.Release();
-    const glm::vec2 way = Flat(point) - Flat(farmer->position());
-    if (glm::length(way) < kDoorReach) return finger_.Release();
+    if (glm::length(Flat(point) - Flat(farmer->position())) < kDoorReach) return finger_.Release();
+    // Round what stands between the farmer and the door: towards the walkable path's next corner.
+    glm::vec3 aim = point;
+    std::vector<glm::vec3> corners;
+    if (NavMesh::IsBuilt() && NavMesh::CalculatePath(farmer->position(), point, corners))
+        for (const glm::vec3& corner : corners)
+            if (glm::length(Flat(corner) - Flat(farmer->position())) >= kDoorReach) {
+                aim = corner;
+                break;
+            }
+    const glm::vec2 way = Flat(aim) - Flat(farmer->position());
     const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
     for (const glm::vec2 at : {glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.45f), glm::vec2(0.3f, 0.4f)}) {
         const glm::vec2 origin = at * screen;
