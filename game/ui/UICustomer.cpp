@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/CurrencyManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EventDispatcherExtension.h"
@@ -104,6 +105,8 @@ void UICustomer::OnShowUICustomer(CustomerController* served) {
             if (UICustomer* panel = self.Get()) panel->Close();
         });
     }
+    if (CameraOverview* camera = CameraOverview::instance.Get())
+        camera->ViewTargetCustomer(served->transform());
     EventDispatcherExtension::PostEvent<EventID::OnChangeMainUI>(this, false);
     const CustomerName& name = served->nameChar;
     if (Text* t = txtName.Get())
@@ -115,6 +118,7 @@ void UICustomer::Close() {
     if (CustomerController* c = customer.Get()) c->ClosePopup();
     customer = nullptr;
     if (BaseUI* p = popup.Get()) p->HidePopup(true);
+    if (CameraOverview* camera = CameraOverview::instance.Get()) camera->HideTargetCustomer();
     EventDispatcherExtension::PostEvent<EventID::OnChangeMainUI>(this, true);
 }
 

@@ -2,20 +2,25 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/DataManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/SCR_Pool.h"
 #include "game/farm/CustomerController.h"
 #include "game/farm/CustomerManager.h"
 #include "game/prefabs/CustomerPrefab.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/ui/CustomerPanelPrefab.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UICustomer.h"
@@ -112,8 +117,13 @@ TEST_F(UICustomerTest, WalkingIntoTheCustomerOpensThePanelThatSellsWhenTheStockC
 
 // Refusing sends the customer home; the cross (and the back key) only closes the panel, and the
 // customer waits on with the time limit still running.
+// The camera looks at the customer while the panel is open and goes back to the farmer after.
 TEST_F(UICustomerTest, RefusingSendsTheCustomerHomeAndTheCrossLeavesThemWaiting) {
     ASSERT_NE(customer, nullptr);
+    auto* director = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build)
+                         .Instantiate()
+                         ->GetComponent<CameraOverview>();
+    const CameraRig* rig = director->transform()->Find("Main Camera")->GetComponent<CameraRig>();
     struct Case {
         const char* button;
         StatusCustomer after;
@@ -124,6 +134,10 @@ TEST_F(UICustomerTest, RefusingSendsTheCustomerHomeAndTheCrossLeavesThemWaiting)
         WalkTo({10.f, 0.f, -8.f});
         Visit();
         ASSERT_TRUE(Open()) << c.button;
+        EXPECT_EQ(rig->liveCamera(), director->virtualCameraCustomer.Get()) << c.button;
+        EXPECT_NEAR(glm::distance(director->posCameraFollow->position(), customer->transform()->position()),
+                    0.f, 0.5f)
+            << c.button;
         Button* button = nullptr;
         for (Button* b : panel->gameObject()->GetComponentsInChildren<Button>())
             if (b->gameObject()->name == c.button) button = b;
@@ -131,6 +145,7 @@ TEST_F(UICustomerTest, RefusingSendsTheCustomerHomeAndTheCrossLeavesThemWaiting)
         button->onClick.Invoke();
         RunFor(0.6f);
         EXPECT_FALSE(Open()) << c.button;
+        EXPECT_EQ(rig->liveCamera(), director->mainCam.Get()) << c.button;
         EXPECT_EQ(customer->currentStatusCustomer, c.after) << c.button;
         EXPECT_EQ(customer->PatienceRunning(), c.patience) << c.button;
     }
