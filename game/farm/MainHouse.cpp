@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Tween.h"
+#include "game/commerce/CameraOverview.h"
 #include "game/core/EventDispatcherExtension.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
@@ -24,6 +25,18 @@ bool DoorOpen() {
 
 void MainHouse::Start() {
     if (Transform* circle = objCircle.Get()) originScale = circle->localScale();
+}
+
+void MainHouse::OnEnable() {
+    listeners_.Add<EventID::ViewCameraFollowName, &MainHouse::OnViewCameraFollowName>(this);
+}
+
+void MainHouse::OnDisable() {
+    listeners_.Clear();
+}
+
+void MainHouse::OnViewCameraFollowName(const std::string& name) {
+    CameraOverview::ViewTargetTutorialIfNamed(name, transform());
 }
 
 void MainHouse::Update() {

@@ -2,8 +2,11 @@
 
 #include <glm/vec3.hpp>
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ListenerSet.h"
 
 namespace hm {
 
@@ -28,13 +31,20 @@ public:
     glm::vec3 originScale{1.f};
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
     void ChangeSceneDecor();
+    // A level-up that names the house turns the farm camera to it.
+    void OnViewCameraFollowName(const std::string& name);
     // Where a player stands to go in: the circle before the door.
     glm::vec3 DoorPoint() const;
+
+private:
+    Observer::ListenerSet listeners_;
 };
 
 }  // namespace hm

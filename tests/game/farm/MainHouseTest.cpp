@@ -7,9 +7,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "game/commerce/CameraOverview.h"
+#include "game/core/EventDispatcher.h"
 #include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/MainHouse.h"
+#include "game/prefabs/FarmCameraPrefab.h"
 #include "game/prefabs/MainHousePrefab.h"
 #include "tests/game/farm/FieldFixture.h"
 
@@ -100,6 +103,24 @@ TEST_F(MainHouseTest, AfterTheTutorialTheDoorLeadsInAtOnce) {
     WalkTo(kAway);
     RunFor(0.3f);
     EXPECT_FLOAT_EQ(house->objCircle->localScale().x, 1.f);
+}
+
+// A level-up that names the house turns the farm camera to it; another name leaves it be.
+TEST_F(MainHouseTest, ItsNameTurnsTheFarmCameraToTheHouse) {
+    Build();
+    auto* director = Template(FarmCameraPrefab::kName, &FarmCameraPrefab::Build)
+                         .Instantiate()
+                         ->GetComponent<CameraOverview>();
+    Step();
+    for (const char* other : {"MainHous", "MainHouse2", "OderHouse"}) {
+        Observer::EventDispatcher::Instance()->PostEvent<EventID::ViewCameraFollowName>(std::string(other));
+        EXPECT_FALSE(director->IsTutorialRunning()) << other;
+    }
+    Observer::EventDispatcher::Instance()->PostEvent<EventID::ViewCameraFollowName>(std::string("MainHouse"));
+    EXPECT_TRUE(director->IsTutorialRunning());
+    RunFor(1.1f);
+    EXPECT_NEAR(glm::distance(director->posCameraFollow->position(), house->transform()->position()), 0.f,
+                1e-4f);
 }
 
 }  // namespace
