@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,8 +15,11 @@
 #include "game/boot/GameBootstrap.h"
 #include "game/boot/GameCommandLine.h"
 #include "game/bot/DecoBot.h"
+#include "game/bot/EconomyTrace.h"
+#include "game/bot/PlayBot.h"
 #include "game/bot/RewardsBot.h"
 #include "game/bot/TutorialBot.h"
+#include "game/core/GameRandom.h"
 #include "game/core/data/GameDataLoader.h"
 #include "game/prefabs/SceneFile.h"
 #include "game/services/ServiceSettings.h"
@@ -47,6 +51,16 @@ int main(int argc, char** argv) {
         return hm::CheckServices(cl.game.contentDir, std::cout) | scenes | tables;
     }
 
+    std::ofstream trace;
+    if (!cl.trace.empty()) {
+        trace.open(cl.trace, std::ios::trunc);
+        if (!trace) {
+            std::cerr << "hollowmead: cannot write the trace to " << cl.trace << "\n";
+            return 1;
+        }
+    }
+    hm::GameRandom::Seed(cl.seed);
+
     int code = 0;
     {
         auto world = std::make_unique<hm::World>();
@@ -57,8 +71,15 @@ int main(int argc, char** argv) {
         }
         hm::TutorialBot* bot = nullptr;
         hm::RewardsBot* rewardsBot = nullptr;
+        hm::PlayBot* playBot = nullptr;
         hm::DecoBot* decoBot = nullptr;
-        if (cl.bot == "deco") {
+        if (cl.bot == "play") {
+            // The bot plays for the run's game time and ends the run itself.
+            playBot = &world->AddSystem<hm::PlayBot>(
+                std::cout, [] { hm::App::Quit(); }, cl.app.seconds.value_or(hm::PlayBot::kDefaultSeconds));
+            cl.app.seconds.reset();
+            cl.app.untilQuit = true;
+        } else if (cl.bot == "deco") {
             decoBot = &world->AddSystem<hm::DecoBot>(std::cout, [] { hm::App::Quit(); });
             cl.app.untilQuit = true;
         } else if (cl.bot == "rewards") {
@@ -70,6 +91,7 @@ int main(int argc, char** argv) {
             // A bot run lasts until the bot is done, whatever the screenshot.
             cl.app.untilQuit = true;
         }
+        if (trace.is_open()) world->AddSystem<hm::EconomyTrace>(trace, playBot);
         // Runs until the window closes or the run's limit; either way through the quit path.
         code = hm::App::Run(*world, cl.app);
         if (bot && code == 0) {
@@ -77,6 +99,10 @@ int main(int argc, char** argv) {
                 std::cout << "bot: the run ended at mission " << bot->mission() << " before the bot was done"
                           << std::endl;
             code = bot->exitCode();
+        }
+        if (playBot && code == 0) {
+            if (!playBot->finished()) std::cout << "bot: the run ended before the bot was done" << std::endl;
+            code = playBot->exitCode();
         }
         if (rewardsBot && code == 0) {
             if (!rewardsBot->finished())

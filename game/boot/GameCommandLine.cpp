@@ -54,9 +54,21 @@ bool GameCommandLine::Parse(int argc, const char* const* argv, GameCommandLine& 
                 return fail("--backend " + problem);
             out.game.backend = rest[++i];
         } else if (arg == "--bot") {
-            if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards" && rest[i + 1] != "deco"))
-                return fail("--bot needs the name of a bot: tutorial, rewards or deco");
+            if (!hasValue || (rest[i + 1] != "tutorial" && rest[i + 1] != "rewards" &&
+                              rest[i + 1] != "deco" && rest[i + 1] != "play"))
+                return fail("--bot needs the name of a bot: tutorial, rewards, deco or play");
             out.bot = rest[++i];
+        } else if (arg == "--seed") {
+            uint32_t seed = 0;
+            const std::string_view v = hasValue ? std::string_view(rest[i + 1]) : std::string_view();
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+            if (!hasValue || ec != std::errc() || end != v.data() + v.size())
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            out.seed = seed;
+            ++i;
+        } else if (arg == "--trace") {
+            if (!hasValue) return fail("--trace needs a file to write");
+            out.trace = rest[++i];
         } else if (arg == "--bot-until") {
             int mission = -1;
             const std::string_view v = hasValue ? std::string_view(rest[i + 1]) : std::string_view();
@@ -112,6 +124,13 @@ std::string GameCommandLine::Usage() {
            "                       buys the cheapest item it can afford with gems, claims the idle\n"
            "                       gems and goes back to the farm, printing what it bought and\n"
            "                       claimed; 0 back on the farm, 3 (with the step) when stuck\n"
+           "  --bot play           a bot plays the tutorial if needed, then plays the farm as a steady\n"
+           "                       player would for --seconds of game time (default two hours) and\n"
+           "                       exits 0; 3 when it could not get past the tutorial\n"
+           "  --seed N             seed every random stream of the game: the same seed and content\n"
+           "                       play the same run\n"
+           "  --trace FILE         write one CSV row per game minute: level, experience, gold, gems,\n"
+           "                       stock, plots, orders, customers, advertisements, gems spent, idle\n"
            "  --dump-save          print the saved state when the run ends\n"
            "  --verbose            print the game's debug lines too\n"
            "  --version            print the version and exit\n"

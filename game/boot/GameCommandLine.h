@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,10 +14,12 @@ struct GameCommandLine {
     AppOptions app;
     GameOptions game;
     bool checkContent = false;
-    std::string bot;              // a bot that plays the game ("tutorial"); empty: the player plays
-    std::optional<int> botUntil;  // the last mission the bot must complete; none: the whole tutorial
-    bool dumpSave = false;        // print the saved state once the run has ended
-    bool verbose = false;         // debug lines on standard error too
+    std::string bot;  // a bot that plays the game ("tutorial", "rewards", "play"); empty: the player
+    std::optional<uint32_t> seed;  // the seed of every random stream of the game; none: fresh ones
+    std::string trace;             // where the economy trace (CSV) goes; empty: none
+    std::optional<int> botUntil;   // the last mission the bot must complete; none: the whole tutorial
+    bool dumpSave = false;         // print the saved state once the run has ended
+    bool verbose = false;          // debug lines on standard error too
     bool version = false;
     bool help = false;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "game/core/GameRandom.h"
 #include "game/core/data/GameData.h"
 
 namespace hm {
@@ -32,7 +33,7 @@ public:
 private:
     Routine LoadFarm();
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "game/core/GameRandom.h"
 
 namespace hm {
 
@@ -42,7 +43,7 @@ public:
     void Update() override;
 
 private:
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/time/Routine.h"
+#include "game/core/GameRandom.h"
 #include "game/farm/BaseFarm.h"
 #include "game/farm/StatusAnimal.h"
 
@@ -104,7 +105,7 @@ private:
     void OfferAds();
     void OfferGem();
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
     mutable bool productReported_ = false;
     mutable bool foodReported_ = false;
 };

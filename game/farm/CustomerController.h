@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Timer.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ListenerSet.h"
 #include "game/core/data/CustomerName.h"
 #include "game/core/data/Oder.h"
@@ -98,7 +99,7 @@ private:
     Observer::ListenerSet listeners_;
     TimerHandle patience_;
     float timeTemp_ = 0.f;
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/time/Routine.h"
+#include "game/core/GameRandom.h"
 
 namespace hm {
 
@@ -53,7 +54,7 @@ private:
     Routine SpawnLoop();
     Transform* RandomSpawn();
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/time/Routine.h"
+#include "game/core/GameRandom.h"
 #include "game/farm/BaseFarm.h"
 #include "game/farm/StatusTree.h"
 
@@ -79,7 +80,7 @@ private:
     void OfferSpeedUps();
     void EndPicking();
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
     mutable bool productReported_ = false;
 };
 

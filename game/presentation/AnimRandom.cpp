@@ -2,10 +2,12 @@
 
 #include <random>
 
+#include "game/core/GameRandom.h"
+
 namespace hm::AnimRandom {
 
 float Range(float min, float max) {
-    static std::minstd_rand engine{std::random_device{}()};
+    static std::minstd_rand engine{GameRandom::NextSeed()};
     return std::uniform_real_distribution<float>(min, max)(engine);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Timer.h"
+#include "game/core/GameRandom.h"
 #include "game/rewards/FortuneWheelSector.h"
 
 namespace hm {
@@ -71,7 +72,7 @@ private:
     bool _isFreeTurnAvailable = false;
     int _finalSector = 0;
     TimerHandle freeTurnTimer_;
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

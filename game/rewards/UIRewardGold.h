@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Timer.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ListenerSet.h"
 
 namespace hm {
@@ -39,7 +40,7 @@ public:
 
 private:
     Observer::ListenerSet listeners_;
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
 };
 
 }  // namespace hm

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/GameRandom.h"
 #include "game/core/ListenerSet.h"
 #include "game/core/data/Oder.h"
 
@@ -69,7 +70,7 @@ private:
     void DrawLines(Oder& oder, int position);
     void Open();
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{GameRandom::NextSeed()};
     Observer::ListenerSet listeners_;
 };
 

@@ -34,6 +34,19 @@ TEST(GameCommandLineTest, EngineAndGameOptionsTogether) {
     EXPECT_FALSE(cl.checkContent);
 }
 
+TEST(GameCommandLineTest, ThePlayBotWithItsSeedAndTrace) {
+    GameCommandLine cl;
+    std::string error;
+    ASSERT_TRUE(Parse({"--bot", "play", "--seed", "4294967295", "--trace", "run.csv"}, cl, &error)) << error;
+    EXPECT_EQ(cl.bot, "play");
+    EXPECT_EQ(cl.seed, 4294967295u);
+    EXPECT_EQ(cl.trace, "run.csv");
+    GameCommandLine plain;
+    ASSERT_TRUE(Parse({}, plain, nullptr));
+    EXPECT_FALSE(plain.seed);
+    EXPECT_EQ(plain.trace, "");
+}
+
 TEST(GameCommandLineTest, DefaultsWithoutOptions) {
     GameCommandLine cl;
     ASSERT_TRUE(Parse({}, cl, nullptr));
@@ -60,6 +73,13 @@ TEST(GameCommandLineTest, BadCommandLinesNameTheOption) {
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads"}, "--ads"},
         {{"--seconds", "x"}, "--seconds"},
+        {{"--bot", "farmer"}, "--bot"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--trace"}, "--trace"},
+        {{"--trace", "--headless"}, "--trace"},
     };
     for (const auto& [args, option] : cases) {
         GameCommandLine cl;
@@ -71,9 +91,9 @@ TEST(GameCommandLineTest, BadCommandLinesNameTheOption) {
 
 TEST(GameCommandLineTest, UsageListsEveryOption) {
     const std::string usage = GameCommandLine::Usage();
-    for (const char* option :
-         {"--headless", "--screenshot", "--size", "--seconds", "--frames", "--data-dir", "--content-dir",
-          "--clock-offset", "--lang", "--check-content", "--dump-save", "--version", "--help"})
+    for (const char* option : {"--headless", "--screenshot", "--size", "--seconds", "--frames", "--data-dir",
+                               "--content-dir", "--clock-offset", "--lang", "--check-content", "--bot play",
+                               "--seed", "--trace", "--dump-save", "--version", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

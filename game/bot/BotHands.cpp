@@ -1,0 +1,125 @@
+#include "game/bot/BotHands.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/render/Screen.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
+#include "game/presentation/HouseAdNetwork.h"
+#include "game/services/AdManager.h"
+#include "game/ui/BaseUI.h"
+
+namespace hm {
+
+namespace {
+
+// The buttons that close a popup.
+constexpr const char* kCloseButtons[] = {"BtnOk", "BtnClose"};
+
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+}  // namespace
+
+bool BotHands::Usable(const Button* button) {
+    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
+}
+
+bool BotHands::Shown(const Component* panel) {
+    const BaseUI* ui = panel ? panel->GetComponent<BaseUI>() : nullptr;
+    return ui && ui->IsShown();
+}
+
+Button* BotHands::Find(const Component* panel, const char* path) {
+    Transform* t = panel ? panel->transform()->Find(path) : nullptr;
+    return t ? t->GetComponent<Button>() : nullptr;
+}
+
+Transform* BotHands::Farmer() {
+    const GameManager* manager = GameManager::instance.Get();
+    return manager ? manager->player.Get() : nullptr;
+}
+
+bool BotHands::Tap(Button* button) {
+    if (!Usable(button)) return false;
+    const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
+    const EventSystem* events = EventSystem::current();
+    if (!rect || !events) return false;
+    const auto corners = rect->GetWorldCorners();
+    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+    bool onButton = false;
+    for (const GameObject* o = events->Raycast(centre).object; o && !onButton; o = o->parentObject())
+        onButton = o == button->gameObject();
+    if (!onButton) return false;
+    TapAt(centre);
+    return true;
+}
+
+void BotHands::TapAt(glm::vec2 point) {
+    finger_.Tap(point);
+    calmUntil_ = Time::time() + kTapSeconds;
+}
+
+std::optional<glm::vec2> BotHands::SteeringPoint() const {
+    const EventSystem* events = EventSystem::current();
+    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    // Open ground low in the middle of the screen, where a thumb rests; further out if a panel
+    // covers it.
+    for (const glm::vec2 at : {glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.45f), glm::vec2(0.3f, 0.4f),
+                               glm::vec2(0.7f, 0.4f), glm::vec2(0.5f, 0.6f)}) {
+        const glm::vec2 point = at * screen;
+        if (!events || !events->IsPointerOverUI(point)) return point;
+    }
+    return std::nullopt;
+}
+
+bool BotHands::WalkTo(const glm::vec3& point, float reach) {
+    const Transform* farmer = Farmer();
+    const std::optional<glm::vec2> origin = SteeringPoint();
+    const glm::vec2 way = farmer ? Flat(point) - Flat(farmer->position()) : glm::vec2(0.f);
+    if (!farmer || !origin || glm::length(way) <= reach) {
+        finger_.Release();
+        return false;
+    }
+    // Screen right is world +x and screen up world +z, as the joystick reads them.
+    finger_.Steer(*origin, glm::normalize(way));
+    return true;
+}
+
+bool BotHands::WatchAdvertisement() {
+    const AdManager* ads = AdManager::Instance.Get();
+    auto* house = ads ? dynamic_cast<HouseAdNetwork*>(ads->network.Get()) : nullptr;
+    if (!house || house->showing() == HouseAdNetwork::Format::Nothing) return false;
+    finger_.Release();
+    const bool done = house->showing() == HouseAdNetwork::Format::Interstitial || house->rewardEarned();
+    if (Button* close = house->btnClose.Get(); done && house->CanClose() && Usable(close)) Tap(close);
+    return true;
+}
+
+Button* BotHands::PopupCloseButton(const std::vector<const Component*>& keep) const {
+    for (const BaseUI* popup : InLoadedScenes<BaseUI>()) {
+        if (!popup->IsShown()) continue;
+        bool kept = false;
+        for (const Component* panel : keep)
+            kept = kept || (panel && panel->gameObject() == popup->gameObject());
+        if (kept) continue;
+        for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>()) {
+            if (!Usable(button)) continue;
+            for (const char* name : kCloseButtons)
+                if (button->gameObject()->name == name) return button;
+        }
+    }
+    return nullptr;
+}
+
+void BotHands::Drain() {
+    finger_.Release();
+    while (finger_.Flush()) {
+    }
+}
+
+}  // namespace hm

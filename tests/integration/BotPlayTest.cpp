@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "game/boot/GameBootstrap.h"
+#include "game/bot/EconomyTrace.h"
+#include "game/bot/PlayBot.h"
+#include "game/core/GameRandom.h"
+#include "game/farm/SpecialCountdown.h"
+#include "tests/support/LogCapture.h"
+
+namespace hm {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFrame = 1.f / 60.f;
+
+struct PlayedRun {
+    int exitCode = -1;
+    std::string printed;
+    std::string trace;
+    std::string errors;  // warnings and errors the game logged
+};
+
+class BotPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() / ("hollowmead-play-" + std::to_string(std::random_device{}()) +
+                                               "-" + std::to_string(::getpid()));
+        fs::create_directories(scratch);
+    }
+    void TearDown() override {
+        GameRandom::Seed(std::nullopt);
+        Input::Reset();
+        SpecialCountdown::boostActive = false;
+        fs::remove_all(scratch);
+    }
+
+    // A fresh farm played by the bot for that much game time, seeded.
+    PlayedRun Play(const std::string& name, float seconds, uint32_t seed) {
+        Input::Reset();
+        SpecialCountdown::boostActive = false;
+        GameRandom::Seed(seed);
+        PlayedRun run;
+        std::ostringstream printed, trace;
+        {
+            test::LogCapture log;
+            auto world = std::make_unique<World>();
+            GameOptions options;
+            options.dataDir = (scratch / name).string();
+            options.contentDir = HM_CONTENT_DIR;
+            fs::create_directories(options.dataDir);
+            std::ostringstream errors;
+            EXPECT_TRUE(InstallGame(*world, options, errors)) << errors.str();
+            PlayBot& bot = world->AddSystem<PlayBot>(
+                printed, [] {}, seconds);
+            world->AddSystem<EconomyTrace>(trace, &bot);
+            EXPECT_TRUE(world->RunUntil([&] { return bot.finished(); }, seconds + 30.f, kFrame))
+                << printed.str();
+            run.exitCode = bot.exitCode();
+            world->ApplicationQuit();
+            world.reset();
+            for (const auto& [level, line] : log.lines)
+                if (level == LogLevel::Warn || level == LogLevel::Error) run.errors += line + "\n";
+        }
+        run.printed = printed.str();
+        run.trace = trace.str();
+        return run;
+    }
+
+    fs::path scratch;
+};
+
+// The columns of a trace row, by name.
+struct Row {
+    int minute = 0, level = 0;
+    double exp = 0., gold = 0.;
+};
+Row LastRow(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string line, last;
+    std::getline(in, line);
+    EXPECT_EQ(line, EconomyTrace::kHeader);
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    Row row;
+    char comma;
+    std::istringstream fields(last);
+    fields >> row.minute >> comma >> row.level >> comma >> row.exp >> comma >> row.gold;
+    return row;
+}
+
+TEST_F(BotPlayTest, TenMinutesOfPlayEndWithMoreGoldAndExperienceAndNothingWrongInTheLog) {
+    const PlayedRun run = Play("ten", 600.f, 5);
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_NE(run.printed.find("bot: played 600.0 s"), std::string::npos) << run.printed;
+
+    std::istringstream in(run.trace);
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("0,1,0.0,400,10,0,", 0), 0u) << "a fresh farm: level 1, 400 gold, 10 gems\n"
+                                                       << first;
+    int rows = 0;
+    for (std::string line; std::getline(in, line);) ++rows;
+    EXPECT_EQ(rows, 10) << "a row a minute:\n" << run.trace;
+
+    const Row last = LastRow(run.trace);
+    EXPECT_GT(last.gold, 400.);
+    EXPECT_GT(last.level, 1) << run.trace;
+}
+
+TEST_F(BotPlayTest, OneSeedPlaysTheSameRunTwice) {
+    const PlayedRun a = Play("a", 240.f, 11);
+    const PlayedRun b = Play("b", 240.f, 11);
+    EXPECT_EQ(a.trace, b.trace);
+    EXPECT_EQ(a.printed, b.printed);
+    EXPECT_GT(LastRow(a.trace).level, 1) << a.trace;
+}
+
+}  // namespace
+}  // namespace hm
