@@ -100,9 +100,16 @@ bool BotHands::WatchAdvertisement() {
     return true;
 }
 
-Button* BotHands::PopupCloseButton(const std::vector<const Component*>& keep) const {
-    for (const BaseUI* popup : InLoadedScenes<BaseUI>()) {
-        if (!popup->IsShown()) continue;
+Button* BotHands::PopupCloseButton(const std::vector<const Component*>& keep) {
+    const float now = Time::time();
+    if (lookedAt_ < 0.f || now - lookedAt_ >= kLookSeconds || now < lookedAt_) {
+        lookedAt_ = now;
+        const std::vector<BaseUI*> found = InLoadedScenes<BaseUI>();
+        popups_.assign(found.begin(), found.end());
+    }
+    for (const Ref<BaseUI>& ref : popups_) {
+        const BaseUI* popup = ref.Get();
+        if (!popup || !popup->IsShown()) continue;
         bool kept = false;
         for (const Component* panel : keep)
             kept = kept || (panel && panel->gameObject() == popup->gameObject());

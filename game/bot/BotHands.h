@@ -7,12 +7,14 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "game/bot/BotFinger.h"
 
 namespace hm {
 
+class BaseUI;
 class Button;
 class Component;
 class Transform;
@@ -61,7 +63,7 @@ public:
     bool WatchAdvertisement();
     // A shown popup's OK or close button, when one is in reach; the popups of keep (the panels a
     // bot is working in) are left open.
-    Button* PopupCloseButton(const std::vector<const Component*>& keep = {}) const;
+    Button* PopupCloseButton(const std::vector<const Component*>& keep = {});
 
     // Until then the game is still answering the last tap.
     bool Calm(float now) const { return now >= calmUntil_; }
@@ -77,6 +79,10 @@ private:
 
     BotFinger finger_;
     float calmUntil_ = 0.f;
+    // The popups of the loaded scenes, looked for again every kLookSeconds.
+    static constexpr float kLookSeconds = 1.f;
+    std::vector<Ref<BaseUI>> popups_;
+    float lookedAt_ = -1.f;
 };
 
 }  // namespace hm
