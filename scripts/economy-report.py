@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Draws the economy report from the play bot's traces (trace-SEED.csv in one folder).
 
 Writes into the same folder: curves.png (level, gold and gems against time, one line a seed),
@@ -127,12 +127,13 @@ def main():
     for level, minutes in GOALS:
         m = medians.get(level)
         verdict = "met" if m is not None and m <= minutes else "MISSED"
-        lines.append(f"level {level}: median {m if m is not None else 'not reached'} minutes "
-                     f"(goal: within {minutes}) {verdict}")
+        said = f"median {m:g} minutes" if m is not None else "not reached by most seeds"
+        lines.append(f"level {level}: {said} (goal: within {minutes} minutes) {verdict}")
     level, minutes = GOAL_LATE
     at = [max((r["level"] for r in rows if r["minute"] <= minutes), default=0) for rows in runs.values()]
     m = medians.get(level)
-    lines.append(f"level {level}: median {m if m is not None else 'not reached'} minutes; "
+    said = f"median {m:g} minutes" if m is not None else "not reached by most seeds"
+    lines.append(f"level {level}: {said}; "
                  f"median level at minute {minutes}: {statistics.median(at):g} "
                  f"(goal: {level} or more) {'met' if statistics.median(at) >= level else 'MISSED'}")
     worst = max(length for _, length in longest.values())

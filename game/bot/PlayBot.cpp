@@ -69,6 +69,8 @@ constexpr float kNeighbourDistance = 9.f;
 constexpr float kMiddleDistance = 1.f;
 // In a zone this long without its buttons, the farmer walks out and in again.
 constexpr float kOfferSeconds = 1.f;
+// The longest walk out of a machine's zone.
+constexpr float kLeaveSeconds = 2.5f;
 // Without progress this long the farmer steps sideways round what blocks him.
 constexpr float kSidestepSeconds = 2.f;
 
@@ -446,12 +448,20 @@ bool PlayBot::WorkMachine(MachineController& machine) {
     if (!shown) {
         // Out of the zone again once done, or when standing in it with the panel closed, so that
         // it opens (and does not open by itself) as the farmer comes back.
+        const float now = Time::time();
         if (task_->opened || task_->leaving || (task_->state == 0 && distance <= kStandDistance)) {
+            if (!task_->leaving) {
+                task_->leaving = true;
+                task_->arrivedAt = now;
+            }
             glm::vec3 away = zone - machine.transform()->position();
             away.y = 0.f;
             away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
-            if (hands_.WalkTo(zone + away * kLeaveDistance, 0.5f)) return true;
+            // A few steps out are enough; something in the way ends them sooner.
+            if (now - task_->arrivedAt < kLeaveSeconds && hands_.WalkTo(zone + away * kLeaveDistance, 0.5f))
+                return true;
             task_->leaving = false;
+            hands_.Release();
             if (task_->opened) return false;
         }
         task_->at = zone;
@@ -476,10 +486,7 @@ bool PlayBot::WorkMachine(MachineController& machine) {
                 task_->tried = *recipe;
                 return true;
             }
-    if (Button* close = CloseButton(panel); close && hands_.Tap(close)) {
-        task_->leaving = true;
-        return true;
-    }
+    if (Button* close = CloseButton(panel); close && hands_.Tap(close)) return true;
     return false;
 }
 
@@ -487,9 +494,25 @@ bool PlayBot::WorkPlot(UnlockItem& plot) {
     if (plot.IsUnlocked()) return false;
     const Transform* farmer = BotHands::Farmer();
     if (!farmer) return false;
-    if (glm::distance(Flat(farmer->position()), Flat(task_->at)) > kStandDistance) return Walk(Time::time());
+    const float now = Time::time();
+    if (task_->leaving) {
+        // The plot takes gold only from a farmer who walks onto it: out a few steps, then back.
+        if (now - task_->arrivedAt < kLeaveSeconds &&
+            hands_.WalkTo(task_->at + glm::vec3(0.f, 0.f, -kLeaveDistance), 0.5f))
+            return true;
+        task_->leaving = false;
+        task_->arrivedAt = -1.f;
+    }
+    if (glm::distance(Flat(farmer->position()), Flat(task_->at)) > kStandDistance) return Walk(now);
     // On the plot the gold goes in step by step; the farmer stands still until it is paid.
     hands_.Release();
+    if (task_->arrivedAt < 0.f || plot.price < task_->priceLeft) {
+        task_->arrivedAt = now;
+        task_->priceLeft = plot.price;
+    } else if (now - task_->arrivedAt > kOfferSeconds * 2.f) {
+        task_->leaving = true;
+        task_->arrivedAt = now;
+    }
     return PlayerPrefSave::Gold() >= 1.;
 }
 
@@ -586,31 +609,36 @@ PlayChoice::Stock PlayBot::Stock() const {
     return stock;
 }
 
-PlayChoice::Stock PlayBot::PenFood() const {
+PlayChoice::Stock PlayBot::Kept() const {
     std::vector<PlayChoice::PenFood> pens;
     for (const Ref<AnimalController>& ref : pens_)
         if (const AnimalController* pen = ref.Get()) pens.push_back({pen->idFood, pen->foodNeed});
-    return PlayChoice::Plans(pens, {});
+    return PlayChoice::Plans(pens, OrderLines());
+}
+
+std::vector<std::vector<ItemMaterial>> PlayBot::OrderLines() const {
+    std::vector<std::vector<ItemMaterial>> orders;
+    if (const UIOder* board = board_.Get(); board && oderHouse_) {
+        for (const Oder& oder : board->oders) {
+            std::vector<ItemMaterial> lines;
+            for (const ItemOderNeed& need : oder.ProductNeed)
+                lines.push_back({need.idProduct, need.countNeed});
+            orders.push_back(lines);
+        }
+    }
+    return orders;
 }
 
 PlayChoice::Stock PlayBot::Plans() const {
     std::vector<PlayChoice::PenFood> pens;
     for (const Ref<AnimalController>& ref : pens_)
         if (const AnimalController* pen = ref.Get()) pens.push_back({pen->idFood, pen->foodNeed});
-    std::vector<std::vector<ItemMaterial>> recipes;
+    std::vector<std::vector<ItemMaterial>> recipes = OrderLines();
     const DataManager* data = DataManager::instance.Get();
     for (const Ref<MachineController>& ref : machines_)
         if (const MachineController* machine = ref.Get())
             for (const ListProduce& recipe : machine->listProduce)
                 if (LevelReached(data, recipe.idProduct)) recipes.push_back(recipe.itemMaterials);
-    if (const UIOder* board = board_.Get(); board && oderHouse_) {
-        for (const Oder& oder : board->oders) {
-            std::vector<ItemMaterial> lines;
-            for (const ItemOderNeed& need : oder.ProductNeed)
-                lines.push_back({need.idProduct, need.countNeed});
-            recipes.push_back(lines);
-        }
-    }
     return PlayChoice::Plans(pens, recipes);
 }
 
@@ -621,7 +649,7 @@ std::optional<int> PlayBot::RecipeFor(const MachineController& machine) const {
     for (const ListProduce& recipe : machine.listProduce)
         recipes.push_back(
             {recipe.idProduct, recipe.status, recipe.itemMaterials, LevelReached(data, recipe.idProduct)});
-    return PlayChoice::RecipeToStart(recipes, Stock(), PenFood(), data->dataProduct.listProduct);
+    return PlayChoice::RecipeToStart(recipes, Stock(), Kept(), data->dataProduct.listProduct);
 }
 
 std::optional<int> PlayBot::SaleFor() const {

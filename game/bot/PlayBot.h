@@ -80,7 +80,8 @@ private:
         bool opened = false;   // the panel the job works in has been shown
         bool leaving = false;  // out of the zone, to walk in again
         float arrivedAt = -1.f;
-        int tried = -1;  // the recipe whose start was just tapped
+        int tried = -1;         // the recipe whose start was just tapped
+        float priceLeft = 0.f;  // a plot's, when last seen falling
     };
 
     void Play(float now, float dt);
@@ -106,7 +107,9 @@ private:
     void Drop(float now);
 
     PlayChoice::Stock Stock() const;
-    PlayChoice::Stock PenFood() const;
+    // What the recipes must leave in storage: the pens' food and the open orders' lines.
+    PlayChoice::Stock Kept() const;
+    std::vector<std::vector<ItemMaterial>> OrderLines() const;
     PlayChoice::Stock Plans() const;
     std::optional<int> RecipeFor(const MachineController& machine) const;
     std::optional<int> SaleFor() const;

@@ -49,7 +49,7 @@ Stock Plans(const std::vector<PenFood>& pens, const std::vector<std::vector<Item
 }
 
 std::optional<int> RecipeToStart(const std::vector<RecipeSight>& recipes, const Stock& stock,
-                                 const Stock& penFood, const std::vector<ItemProduct>& products) {
+                                 const Stock& kept, const std::vector<ItemProduct>& products) {
     std::optional<int> best;
     float bestGain = 0.f;
     for (size_t i = 0; i < recipes.size(); ++i) {
@@ -58,7 +58,7 @@ std::optional<int> RecipeToStart(const std::vector<RecipeSight>& recipes, const 
         bool enough = true;
         float cost = 0.f;
         for (const ItemMaterial& m : recipe.materials) {
-            enough = enough && Held(stock, m.id) - Held(penFood, m.id) >= m.totalNeed;
+            enough = enough && Held(stock, m.id) - Held(kept, m.id) >= m.totalNeed;
             cost += Price(products, m.id) * float(m.totalNeed);
         }
         const float gain = Price(products, recipe.idProduct) - cost;

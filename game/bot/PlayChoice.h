@@ -54,9 +54,9 @@ struct PenFood {
 };
 Stock Plans(const std::vector<PenFood>& pens, const std::vector<std::vector<ItemMaterial>>& recipes);
 
-// The recipe to start next on a machine: an idle one whose materials the stock holds over the
-// pens' food, paying most (its output's price over its materials'); none when nothing idle pays.
-// unlocked(i) says whether the player's level has reached recipe i's output.
+// The recipe to start next on a machine: an idle one whose materials the stock holds over what is
+// kept (the pens' food, the open orders), paying most (its output's price over its materials');
+// none when nothing idle pays. A recipe is unlocked once the player's level has reached its output.
 struct RecipeSight {
     int idProduct = 0;
     StatusMachine status = StatusMachine::none;
@@ -64,7 +64,7 @@ struct RecipeSight {
     bool unlocked = true;
 };
 std::optional<int> RecipeToStart(const std::vector<RecipeSight>& recipes, const Stock& stock,
-                                 const Stock& penFood, const std::vector<ItemProduct>& products);
+                                 const Stock& kept, const std::vector<ItemProduct>& products);
 
 // The storage panel's sale offers half the stock at once; a product is sold when that half still
 // leaves its plans covered and the stock has piled up past kSellAbove.

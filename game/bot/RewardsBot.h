@@ -10,7 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
-#include "game/bot/BotFinger.h"
+#include "game/bot/BotHands.h"
 
 namespace hm {
 
@@ -69,23 +69,17 @@ private:
     UIRewardGold* ChestPopup();
     UIBoost* BoostOffer();
     ChestOnMap* RewardedChest();
-    Transform* Farmer() const;
     Button* HudButton(const char* path) const;
-
-    bool WatchAdvertisement();
-    bool TapButton(Button* button);
-    void WalkTo(const glm::vec3& point);
 
     std::ostream& out_;
     std::function<void()> onFinish_;
     std::optional<int> exitCode_;
-    BotFinger finger_;
+    BotHands hands_;
     std::unique_ptr<TutorialBot> tutorial_;
     std::optional<int> tutorialCode_;
 
     Step step_ = Step::Tutorial;
     float stepStartedAt_ = 0.f;
-    float calmUntil_ = 0.f;
     bool spinSeen_ = false;  // the wheel started turning in this step
     double gold_ = 0.;
     double gems_ = 0.;

@@ -10,6 +10,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/KeyValueStore.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/bot/EconomyTrace.h"
 #include "game/bot/PlayBot.h"
@@ -46,6 +47,21 @@ protected:
     }
 
     // A fresh farm played by the bot for that much game time, seeded.
+    // A farm past the tutorial at level 3 with its first plots bought, 60 gold (less than any
+    // plot left costs) and a little wheat.
+    void PastTheTutorial(const std::string& name) {
+        fs::create_directories(scratch / name);
+        auto store = KeyValueStore::Open(scratch / name);
+        store->SetInt("IdMissionCurrent", 9);
+        store->SetInt("LevelCurrent", 3);
+        store->SetString("Gold", "60");
+        store->SetString("Gem", "10");
+        for (const char* plot : {"HenHouse", "Machine_Bakery", "Plot_CarrotField", "Plot_DairyPen"})
+            store->SetInt(std::string("UnlockItem") + plot, 1);
+        store->SetInt("TotalProduct0", 6);
+        store->Save();
+    }
+
     PlayedRun Play(const std::string& name, float seconds, uint32_t seed) {
         Input::Reset();
         SpecialCountdown::boostActive = false;
@@ -99,7 +115,8 @@ Row LastRow(const std::string& trace) {
     return row;
 }
 
-TEST_F(BotPlayTest, TenMinutesOfPlayEndWithMoreGoldAndExperienceAndNothingWrongInTheLog) {
+TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceAndNothingWrongInTheLog) {
+    PastTheTutorial("ten");
     const PlayedRun run = Play("ten", 600.f, 5);
     EXPECT_EQ(run.exitCode, 0) << run.printed;
     EXPECT_EQ(run.errors, "");
@@ -109,23 +126,24 @@ TEST_F(BotPlayTest, TenMinutesOfPlayEndWithMoreGoldAndExperienceAndNothingWrongI
     std::string header, first;
     std::getline(in, header);
     std::getline(in, first);
-    EXPECT_EQ(first.rfind("0,1,0.0,400,10,0,", 0), 0u) << "a fresh farm: level 1, 400 gold, 10 gems\n"
-                                                       << first;
+    EXPECT_EQ(first.rfind("0,3,0.0,60,10,6,", 0), 0u) << "level 3, 60 gold, 10 gems, 6 wheat\n" << first;
     int rows = 0;
     for (std::string line; std::getline(in, line);) ++rows;
     EXPECT_EQ(rows, 10) << "a row a minute:\n" << run.trace;
 
     const Row last = LastRow(run.trace);
-    EXPECT_GT(last.gold, 400.);
-    EXPECT_GT(last.level, 1) << run.trace;
+    EXPECT_GT(last.gold, 60.) << run.trace;
+    EXPECT_GT(last.level, 3) << run.trace;
 }
 
+// A fresh farm: the tutorial first, then the farm; gold goes into the tutorial's plots.
 TEST_F(BotPlayTest, OneSeedPlaysTheSameRunTwice) {
     const PlayedRun a = Play("a", 240.f, 11);
     const PlayedRun b = Play("b", 240.f, 11);
     EXPECT_EQ(a.trace, b.trace);
     EXPECT_EQ(a.printed, b.printed);
     EXPECT_GT(LastRow(a.trace).level, 1) << a.trace;
+    EXPECT_NE(a.printed.find("mission 3 \"Collect eggs\" done"), std::string::npos) << a.printed;
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
                                                {"hollowmead", "--bot", "farmer"}}) {
         GameCommandLine other;
         EXPECT_FALSE(GameCommandLine::Parse(int(args.size()), args.data(), other, &error)) << args.back();
-        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial, rewards or deco");
+        EXPECT_EQ(error, "--bot needs the name of a bot: tutorial, rewards, deco or play");
     }
     EXPECT_NE(GameCommandLine::Usage().find("--bot tutorial"), std::string::npos);
     const char* rewards[] = {"hollowmead", "--bot", "rewards"};
@@ -304,6 +304,10 @@ TEST(BotCommandLineTest, OnlyKnownBotsAreAccepted) {
     ASSERT_TRUE(GameCommandLine::Parse(3, deco, decoBot, &error)) << error;
     EXPECT_EQ(decoBot.bot, "deco");
     EXPECT_NE(GameCommandLine::Usage().find("--bot deco"), std::string::npos);
+    const char* play[] = {"hollowmead", "--bot", "play"};
+    GameCommandLine playBot;
+    ASSERT_TRUE(GameCommandLine::Parse(3, play, playBot, &error)) << error;
+    EXPECT_EQ(playBot.bot, "play");
     const char* rewardsUntil[] = {"hollowmead", "--bot", "rewards", "--bot-until", "3"};
     EXPECT_FALSE(GameCommandLine::Parse(5, rewardsUntil, rewardsBot, &error));
 
