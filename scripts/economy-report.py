@@ -15,6 +15,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.ticker import MaxNLocator  # noqa: E402
 
 # A minute is waited through when the bot had nothing to do for this much of it; a run of such
 # minutes longer than LONG_WAIT is a stretch the farm should not have.
@@ -96,8 +97,11 @@ def main():
     fig, ax = plt.subplots(figsize=(9, 4))
     ax.bar(list(medians), list(medians.values()), color="#6aa84f")
     for level, minutes in GOALS + [GOAL_LATE]:
-        ax.axhline(minutes, color="#cc4125", linestyle=":", linewidth=1)
-        ax.text(0.6, minutes, f"goal: level {level} by minute {minutes}", fontsize=8, va="bottom")
+        ax.plot([level], [minutes], marker="v", color="#cc4125", markersize=9)
+        ax.annotate(f"goal: level {level}\nby minute {minutes}", (level, minutes), textcoords="offset points",
+                    xytext=(6, 4), fontsize=8, color="#cc4125")
+    ax.set_xlim(1, max([top] + [lv for lv, _ in GOALS + [GOAL_LATE]]) + 1.5)
+    ax.xaxis.set_major_locator(MaxNLocator(integer=True))
     ax.set_xlabel("level")
     ax.set_ylabel("median game minutes to reach it")
     ax.set_title("When the levels come")

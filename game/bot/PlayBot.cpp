@@ -53,6 +53,8 @@ constexpr int kStartPriority = 3;
 constexpr int kSpendPriority = 2;
 constexpr int kWheelPriority = 1;
 
+// With nothing to do, the farm is looked over again this often.
+constexpr float kLookSeconds = 0.5f;
 // The farm's objects are looked for again this often (plots reveal new ones).
 constexpr float kScanSeconds = 2.f;
 // A tap at least this long after the last drop shakes the next fruit down.
@@ -182,7 +184,9 @@ void PlayBot::Play(float now, float dt) {
     if (Button* close = hands_.PopupCloseButton(); close && hands_.Tap(close)) return;
     const GameManager* manager = GameManager::instance.Get();
     if (manager && manager->pauseControl) return hands_.Release();
-    if (!PickTask(now)) {
+    // With nothing to do, the farm is looked over again a moment later, as a player glances.
+    if (now < nextLook_ || !PickTask(now)) {
+        if (now >= nextLook_) nextLook_ = now + kLookSeconds;
         hands_.Release();
         idle_ += dt;
     }

@@ -136,6 +136,7 @@ private:
     int ordersFilled_ = 0;
     int customersServed_ = 0;
     float nextScan_ = 0.f;
+    float nextLook_ = 0.f;
     float wheelDue_ = 0.f;
     float lastPick_ = 0.f;
     int levelAtStart_ = 0;
