@@ -14,8 +14,10 @@
 #include "game/commerce/PlayerController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStateManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/UIController.h"
+#include "game/deco/UIDecoController.h"
 #include "game/farm/AnimalController.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
@@ -162,6 +164,8 @@ void PlayBot::Finish(int code, const std::string& why) {
 void PlayBot::Play(float now, float dt) {
     if (hands_.WatchAdvertisement()) return;
     if (!hands_.Calm(now)) return;
+    if (GameStateManager::CurrentState() == GameState::SceneDecorRoom) return InTheRooms();
+    claimedInRooms_ = false;
     if (now >= nextScan_) Scan();
 
     if (task_) {
@@ -190,6 +194,20 @@ void PlayBot::Play(float now, float dt) {
         hands_.Release();
         idle_ += dt;
     }
+}
+
+void PlayBot::InTheRooms() {
+    // The house's rooms (where the tutorial's last mission leads): the idle gems are claimed, then
+    // the farmer goes back out to the farm.
+    task_.reset();
+    hands_.Release();
+    DecoHouse::UIDecoController* rooms = DecoHouse::UIDecoController::instance.Get();
+    if (!rooms) return;
+    if (!claimedInRooms_ && hands_.Tap(BotHands::Find(rooms, "Income/Claim"))) {
+        claimedInRooms_ = true;
+        return;
+    }
+    hands_.Tap(BotHands::Find(rooms, "Back"));
 }
 
 void PlayBot::Scan() {

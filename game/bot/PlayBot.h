@@ -87,6 +87,7 @@ private:
     void Play(float now, float dt);
     void Finish(int code, const std::string& why);
     void Scan();
+    void InTheRooms();
     bool PickTask(float now);
     bool Walk(float now);
     // To where the target is worked (arrived), and out of its zone and back in when it offers
@@ -137,6 +138,7 @@ private:
     int customersServed_ = 0;
     float nextScan_ = 0.f;
     float nextLook_ = 0.f;
+    bool claimedInRooms_ = false;
     float wheelDue_ = 0.f;
     float lastPick_ = 0.f;
     int levelAtStart_ = 0;
