@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/WorldText.h"
+#include "game/farm/CircleArea.h"
 #include "game/farm/CustomerController.h"
 #include "game/farm/CustomerManager.h"
 #include "game/prefabs/FarmPieces.h"
@@ -182,6 +183,13 @@ WorldText* Label(const char* name, Transform* parent, float size, glm::vec2 offs
     return text;
 }
 
+// The ring under a waiting customer's feet, as wide as the zone that opens the customer panel.
+std::shared_ptr<Mesh> RingMesh() {
+    MeshBuilder b;
+    b.SetTransform({0.f, 0.03f, 0.f}).Torus(0.85f, 0.06f, 32, 4);
+    return b.Build();
+}
+
 }  // namespace
 
 GameObject* CustomerPrefab::Build(const Template& /*placement*/, Transform* parent) {
@@ -197,6 +205,10 @@ GameObject* CustomerPrefab::Build(const Template& /*placement*/, Transform* pare
     zone->size = {1.8f, 2.f, 1.8f};
     zone->center = {0.f, 1.f, 0.f};
     auto* anim = root->AddComponent<Animator>();
+    GameObject* ring = FarmPieces::Visual("Circle", root->transform(), RingMesh());
+    auto* ringRenderer = ring->GetComponent<MeshRenderer>();
+    ringRenderer->castShadows = false;
+    root->AddComponent<CircleArea>()->objCircle = ringRenderer;
 
     GameObject* model = GameObject::Create("Model", root->transform());
     GameObject* body = Part("Body", model->transform(), {0.f, kHip, 0.f}, NeckMesh(looks));

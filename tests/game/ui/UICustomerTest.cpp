@@ -7,7 +7,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +20,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/core/SCR_Pool.h"
+#include "game/farm/CircleArea.h"
 #include "game/farm/CustomerController.h"
 #include "game/farm/CustomerManager.h"
 #include "game/prefabs/CustomerPrefab.h"
@@ -113,6 +117,40 @@ TEST_F(UICustomerTest, WalkingIntoTheCustomerOpensThePanelThatSellsWhenTheStockC
     EXPECT_EQ(customer->currentStatusCustomer, StatusCustomer::GoHome);
     RunFor(0.6f);
     EXPECT_FALSE(Open());
+}
+
+// The ring under the customer is clear until the farmer steps up, fades in over half a second,
+// and fades out again once the farmer has walked away.
+TEST_F(UICustomerTest, TheRingUnderTheCustomerFadesInWithTheFarmerThereAndOutAfter) {
+    ASSERT_NE(customer, nullptr);
+    const CircleArea* ring = customer->GetComponent<CircleArea>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(ring->objCircle.Get(), nullptr);
+    EXPECT_FLOAT_EQ(ring->alpha(), 0.f);
+    WalkTo({10.f, 0.f, -8.f});
+    EXPECT_FLOAT_EQ(ring->alpha(), 0.f) << "the farmer is still far off";
+    WalkTo({10.f, 0.f, -13.f});
+    EXPECT_FLOAT_EQ(ring->alpha(), 0.f) << "just short of the customer's zone";
+    // Step in slowly, a frame at a time, to catch the fade's first frames.
+    float first = 0.f;
+    for (int frame = 0; frame < 120 && first <= 0.f; ++frame) {
+        body->Move({0.f, 0.f, -0.02f});
+        Step();
+        first = ring->alpha();
+    }
+    EXPECT_GT(first, 0.f);
+    EXPECT_LT(first, 0.2f) << "a fade, not a jump";
+    WalkTo({10.f, 0.f, -14.6f});
+    RunFor(0.6f);
+    EXPECT_FLOAT_EQ(ring->alpha(), 1.f);
+    EXPECT_EQ(ring->objCircle->material->color.a, ring->alpha()) << "the ring draws what fades";
+
+    for (Button* b : panel->gameObject()->GetComponentsInChildren<Button>())
+        if (b->gameObject()->name == "BtnClose") b->onClick.Invoke();
+    RunFor(0.6f);
+    WalkTo({10.f, 0.f, -8.f});
+    RunFor(0.6f);
+    EXPECT_FLOAT_EQ(ring->alpha(), 0.f);
 }
 
 // Refusing sends the customer home; the cross (and the back key) only closes the panel, and the
