@@ -40,6 +40,11 @@ void LanguageManager::Awake() {
     PlayerPrefSave::SetIdLanguage(SystemLanguageId());
 }
 
+std::string LanguageManager::ValueOr(int id, const std::string& fallback) {
+    LanguageManager* language = instance.Get();
+    return language ? language->GetValueLanguage(id) : fallback;
+}
+
 const std::string& LanguageManager::GetValueLanguage(int id) {
     static const std::string kNone;
     if (id < 0 || size_t(id) >= Language.data.size()) {

@@ -50,6 +50,9 @@ public:
     // The row's text in the current language; a row the table lacks gives an empty text, and is
     // reported the first time.
     const std::string& GetValueLanguage(int id);
+    // The same through the running language manager; fallback where none is up (panels built
+    // alone, as in tools and tests).
+    static std::string ValueOr(int id, const std::string& fallback);
     const LanguageFont& GetFont() const { return listFontTmp[size_t(CurrentLanguage())]; }
     const LanguageFont& GetFontOutLine() const { return listFontTmpOutline[size_t(CurrentLanguage())]; }
 

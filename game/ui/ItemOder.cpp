@@ -28,11 +28,6 @@ using Observer::EventDispatcherExtension;
 
 namespace {
 
-std::string Localized(int id, const char* fallback) {
-    LanguageManager* language = LanguageManager::instance.Get();
-    return language ? language->GetValueLanguage(id) : std::string(fallback);
-}
-
 template <class T>
 T* Child(Transform* slot, int index) {
     return slot && index < slot->childCount() ? slot->GetChild(index)->GetComponent<T>() : nullptr;
@@ -92,7 +87,7 @@ void ItemOder::btnClAIM() {
         oder = board->oders[size_t(position)];
     if (!CheckCompleteOder()) {
         if (NotiManager* noti = NotiManager::instance.Get())
-            noti->ShowNoti(Localized(kTextNotEnough, "Not enough products!"));
+            noti->ShowNoti(LanguageManager::ValueOr(kTextNotEnough, "Not enough products!"));
         if (AudioManager* audio = AudioManager::instance.Get()) audio->PlaySound(SoundId::Click);
         return;
     }
@@ -126,7 +121,8 @@ void ItemOder::ShowTime() {
     GameObject* overlay = objNextOder.Get();
     if (!overlay) return;
     if (Text* t = Child<Text>(overlay->transform(), kNextOderText))
-        t->text = Localized(kTextNextOder, "Next order in") + " " + CurrencyManager::ConvertTime(timeTemp);
+        t->text = LanguageManager::ValueOr(kTextNextOder, "Next order in") + " " +
+                  CurrencyManager::ConvertTime(timeTemp);
 }
 
 Routine ItemOder::Countdown() {

@@ -43,11 +43,6 @@ void SetActive(const Ref<Button>& button, bool active) {
     if (Button* b = button.Get()) b->gameObject()->SetActive(active);
 }
 
-std::string Localized(int row, const std::string& fallback) {
-    LanguageManager* language = LanguageManager::instance.Get();
-    return language ? language->GetValueLanguage(row) : fallback;
-}
-
 }  // namespace
 
 const ListProduce* ItemUIMachine::Recipe() const {
@@ -85,8 +80,8 @@ void ItemUIMachine::SetInfo(int id, MachineController* m) {
     if (locked_) {
         if (Image* icon = iconProductLock.Get()) icon->sprite = IconSprite(output.icon).value_or(Sprite());
         if (Text* hint = txtInfoUnlock.Get())
-            hint->text =
-                Localized(kTextUnlockAt, "Unlocks at level") + " " + std::to_string(output.levelUnlock);
+            hint->text = LanguageManager::ValueOr(kTextUnlockAt, "Unlocks at level") + " " +
+                         std::to_string(output.levelUnlock);
         return;
     }
     if (Button* b = btnProduce.Get())
@@ -123,7 +118,7 @@ void ItemUIMachine::UpdateInfo() {
     const MachineController& m = *machine.Get();
     const ItemProduct& output = m.Row(recipe->idProduct);
     if (Image* icon = iconProduct.Get()) icon->sprite = IconSprite(output.icon).value_or(Sprite());
-    if (Text* name = txtProduct.Get()) name->text = Localized(output.idLanguage, output.name);
+    if (Text* name = txtProduct.Get()) name->text = LanguageManager::ValueOr(output.idLanguage, output.name);
 
     for (size_t j = 0; j < recipe->itemMaterials.size() && j < listItemMaterial.size(); ++j) {
         GameObject* slot = listItemMaterial[j].Get();
@@ -183,7 +178,7 @@ void ItemUIMachine::PressUseGem() {
         ui->ChangeGem(-gemReduce, true);
         if (MachineController* m = machine.Get()) m->UseGem();
     } else if (NotiManager* noti = NotiManager::instance.Get()) {
-        noti->ShowNoti(Localized(kTextFewGems, "Not enough gems!"));
+        noti->ShowNoti(LanguageManager::ValueOr(kTextFewGems, "Not enough gems!"));
     }
     useGem = true;
     SetActive(btnUseGem, false);

@@ -23,11 +23,6 @@ using Observer::EventDispatcherExtension;
 
 namespace {
 
-std::string Localized(int id, const char* fallback) {
-    LanguageManager* language = LanguageManager::instance.Get();
-    return language ? language->GetValueLanguage(id) : std::string(fallback);
-}
-
 template <class T>
 T* Child(Transform* t, int index) {
     return t && index < t->childCount() ? t->GetChild(index)->GetComponent<T>() : nullptr;
@@ -42,7 +37,8 @@ void UICustomer::Awake() {
 void UICustomer::Start() {
     dataManager = DataManager::instance;
     if (Button* sell = btnSell.Get())
-        if (Text* label = Child<Text>(sell->transform(), 0)) label->text = Localized(kTextSell, "Sell");
+        if (Text* label = Child<Text>(sell->transform(), 0))
+            label->text = LanguageManager::ValueOr(kTextSell, "Sell");
 }
 
 void UICustomer::OnEnable() {
@@ -86,7 +82,8 @@ void UICustomer::OnShowUICustomer(CustomerController* served) {
     }
     if (Button* sell = btnSell.Get())
         if (Text* label = Child<Text>(sell->transform(), 0))
-            label->text = covered ? Localized(kTextSell, "Sell") : Localized(kTextNotEnough, "Not enough");
+            label->text = covered ? LanguageManager::ValueOr(kTextSell, "Sell")
+                                  : LanguageManager::ValueOr(kTextNotEnough, "Not enough");
 
     // The buttons answer the customer now at the counter, and only once.
     const Ref<UICustomer> self(this);
