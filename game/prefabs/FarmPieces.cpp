@@ -91,6 +91,13 @@ void GableRoof(MeshBuilder& b, float w, float d, float h, float overhang, std::u
             .Box({0.7071f, 0.7071f, 0.08f});
 }
 
+std::shared_ptr<Mesh> DoorCircleMesh() {
+    MeshBuilder b;
+    b.SetColor(Rgb(0xFFFFFF)).SetTransform({0.f, 0.03f, 0.f}).Torus(1.f, 0.08f, 32, 4);
+    b.SetColor(Rgb(0xFFE9A8)).SetTransform({0.f, 0.02f, 0.f}).Cylinder(0.9f, 0.02f, 32);
+    return b.Build();
+}
+
 std::shared_ptr<Mesh> ProduceMesh(int idProduct) {
     std::string mesh = "sphere";
     std::uint32_t color = 0xFFF3D6;

@@ -40,6 +40,9 @@ void PenFence(GameObject* go, MeshBuilder& b, float w, float d);
 // A gabled roof over a w × d box whose walls reach height h.
 void GableRoof(MeshBuilder& b, float w, float d, float h, float overhang, std::uint32_t color);
 
+// The white ring on a sandy disc before a building's door, where walking in opens it.
+std::shared_ptr<Mesh> DoorCircleMesh();
+
 // One unit of a product as it lies on the ground, in the product table's shape and colour.
 std::shared_ptr<Mesh> ProduceMesh(int idProduct);
 

@@ -67,13 +67,6 @@ std::shared_ptr<Mesh> HouseMesh() {
     return b.Build();
 }
 
-std::shared_ptr<Mesh> CircleMesh() {
-    MeshBuilder b;
-    b.SetColor(Rgb(0xFFFFFF)).SetTransform({0.f, 0.03f, 0.f}).Torus(1.f, 0.08f, 32, 4);
-    b.SetColor(Rgb(0xFFE9A8)).SetTransform({0.f, 0.02f, 0.f}).Cylinder(0.9f, 0.02f, 32);
-    return b.Build();
-}
-
 }  // namespace
 
 GameObject* MainHousePrefab::Build(const Template& placement, Transform* parent) {
@@ -84,7 +77,7 @@ GameObject* MainHousePrefab::Build(const Template& placement, Transform* parent)
     go->transform()->SetLocalPosition(values.Vec3("position", glm::vec3(0.f)));
     GameObject* house = FarmPieces::Visual("House", go->transform(), HouseMesh());
     FarmPieces::Solid(house, {kW, kH, kD}, {0.f, kH * 0.5f, 0.f});
-    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), CircleMesh());
+    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), FarmPieces::DoorCircleMesh());
     const float circleZ = kFront - 2.2f;
     circle->transform()->SetLocalPosition({0.f, 0.f, circleZ});
     circle->GetComponent<MeshRenderer>()->castShadows = false;

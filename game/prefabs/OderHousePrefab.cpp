@@ -65,13 +65,6 @@ std::shared_ptr<Mesh> BoardMesh() {
     return b.Build();
 }
 
-std::shared_ptr<Mesh> CircleMesh() {
-    MeshBuilder b;
-    b.SetColor(Rgb(0xFFFFFF)).SetTransform({0.f, 0.03f, 0.f}).Torus(1.f, 0.08f, 32, 4);
-    b.SetColor(Rgb(0xFFE9A8)).SetTransform({0.f, 0.02f, 0.f}).Cylinder(0.9f, 0.02f, 32);
-    return b.Build();
-}
-
 WorldText* Icon(const char* name, Transform* parent, char32_t icon, float size) {
     GameObject* go = GameObject::Create(name, parent);
     auto* text = go->AddComponent<WorldText>();
@@ -91,7 +84,7 @@ GameObject* OderHousePrefab::Build(const Template& placement, Transform* parent)
 
     GameObject* house = FarmPieces::Visual("House", go->transform(), BoardMesh());
     FarmPieces::Solid(house, {kW + 0.3f, kPostH, 0.9f}, {0.f, kPostH * 0.5f, -0.2f});
-    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), CircleMesh());
+    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), FarmPieces::DoorCircleMesh());
     circle->transform()->SetLocalPosition({0.f, 0.f, -2.4f});
     circle->GetComponent<MeshRenderer>()->castShadows = false;
     GameObject* zoom = GameObject::Create("Zoom", go->transform());

@@ -44,13 +44,6 @@ std::shared_ptr<Mesh> BarnMesh() {
     return b.Build();
 }
 
-std::shared_ptr<Mesh> CircleMesh() {
-    MeshBuilder b;
-    b.SetColor(Rgb(0xFFFFFF)).SetTransform({0.f, 0.03f, 0.f}).Torus(1.f, 0.08f, 32, 4);
-    b.SetColor(Rgb(0xFFE9A8)).SetTransform({0.f, 0.02f, 0.f}).Cylinder(0.9f, 0.02f, 32);
-    return b.Build();
-}
-
 }  // namespace
 
 GameObject* StorageHousePrefab::Build(const Template& placement, Transform* parent) {
@@ -63,7 +56,7 @@ GameObject* StorageHousePrefab::Build(const Template& placement, Transform* pare
     go->transform()->SetLocalPosition(values.Vec3("position", glm::vec3(0.f)));
     GameObject* house = FarmPieces::Visual("House", go->transform(), BarnMesh());
     FarmPieces::Solid(house, {kW, kH, kD}, {0.f, kH * 0.5f, 0.f});
-    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), CircleMesh());
+    GameObject* circle = FarmPieces::Visual("Circle", go->transform(), FarmPieces::DoorCircleMesh());
     circle->transform()->SetLocalPosition({0.f, 0.f, -kD * 0.5f - 1.6f});
     circle->GetComponent<MeshRenderer>()->castShadows = false;
     GameObject* zoom = GameObject::Create("Zoom", go->transform());
