@@ -40,11 +40,11 @@ std::shared_ptr<Mesh> LockMesh() {
     return b.Build();
 }
 
-WorldText* Label(const char* name, Transform* parent, float y) {
+WorldText* Label(const char* name, Transform* parent, float y, float size) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition({0.f, y, 0.f});
     WorldText* text = go->AddComponent<WorldText>();
-    text->size = 0.55f;
+    text->size = size;
     return text;
 }
 
@@ -60,8 +60,9 @@ GameObject* UnlockItemPrefab::Build(const Template& placement, Transform* parent
     GameObject* sign = GameObject::Create("Lock", go->transform());
     FarmPieces::Visual("Pad", sign->transform(), PadMesh())->GetComponent<MeshRenderer>()->castShadows =
         false;
-    Label("Price", sign->transform(), 2.3f)->icon = Sprite::Icon(UiStyle::Icons::Gold);
-    Label("Message", sign->transform(), 2.3f);
+    Label("Price", sign->transform(), 2.3f, 0.55f)->icon = Sprite::Icon(UiStyle::Icons::Gold);
+    // The level line is three times as long as a price: smaller, it stays about the pad's width.
+    Label("Message", sign->transform(), 2.3f, 0.3f);
     GameObject* post = FarmPieces::Visual("Padlock", sign->transform(), LockMesh());
     post->transform()->SetLocalPosition({0.f, 0.f, kPad * 0.5f});
     GameObject* burst = GameObject::Create("Burst", go->transform());
