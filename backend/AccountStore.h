@@ -18,12 +18,17 @@ struct Account {
     std::int64_t operator[](Currency c) const { return balance[static_cast<size_t>(c)]; }
 };
 
-enum class ChangeStatus { Done, BelowZero, PastMax, NoAccount };
+// Reused: the change's request id was already used for a different change.
+enum class ChangeStatus { Done, BelowZero, PastMax, NoAccount, Reused };
 
 struct ChangeResult {
     ChangeStatus status = ChangeStatus::NoAccount;
     std::int64_t balance = 0;  // the new balance when done, else the unchanged one
 };
+
+// How many applied request ids an account remembers. A client has one change in flight at a time,
+// so a handful would do; the rest bounds the table.
+inline constexpr int kRememberedRequests = 32;
 
 struct Event {
     std::string name;
@@ -51,8 +56,11 @@ public:
     // Creates the account with every balance at 0 when the id is new; true when it did.
     virtual bool Login(const std::string& player) = 0;
     virtual std::optional<Account> Find(const std::string& player) = 0;
-    // Adds delta (negative to take away) unless the balance would leave 0..kMaxBalance.
-    virtual ChangeResult Change(const std::string& player, Currency currency, std::int64_t delta) = 0;
+    // Adds delta (negative to take away) unless the balance would leave 0..kMaxBalance. A change
+    // with a request id (empty: none) is applied once: the same id again (a client resending after a lost
+    // reply) answers Done with the balance that change left, without applying it again.
+    virtual ChangeResult Change(const std::string& player, Currency currency, std::int64_t delta,
+                                const std::string& requestId) = 0;
     // Stores all of the events or none.
     virtual void AddEvents(const std::string& player, const std::vector<Event>& events,
                            std::int64_t received) = 0;

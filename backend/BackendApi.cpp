@@ -35,14 +35,18 @@ struct BadField {
     std::string message;
 };
 
-bool ValidCustomId(const std::string& id) {
-    if (id.empty() || id.size() > BackendApi::kMaxCustomId) return false;
+bool IdCharacters(const std::string& id, size_t maxSize) {
+    if (id.empty() || id.size() > maxSize) return false;
     for (char c : id) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                         c == '.' || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
+}
+
+bool ValidCustomId(const std::string& id) {
+    return IdCharacters(id, BackendApi::kMaxCustomId);
 }
 
 // Code points of a UTF-8 text (the parser has already refused malformed UTF-8).
@@ -174,8 +178,14 @@ ApiReply BackendApi::ChangeCurrency(const std::string& player, const json& body,
     if (!currency) throw BadField{"code must be \"CN\", \"RB\" or \"LV\""};
     const std::int64_t amount = IntegerIn(Member(body, "amount", ""), 0, kMaxBalance,
                                           "amount must be an integer from 0 to 2147483647");
+    std::string requestId;
+    if (auto it = body.find("requestId"); it != body.end()) {
+        if (!it->is_string() || !IdCharacters(it->get<std::string>(), kMaxRequestId))
+            throw BadField{"requestId must be 1 to 64 characters of A-Z, a-z, 0-9, '.', '_' and '-'"};
+        requestId = it->get<std::string>();
+    }
     const std::string name(CurrencyCode(*currency));
-    const ChangeResult result = store_.Change(player, *currency, add ? amount : -amount);
+    const ChangeResult result = store_.Change(player, *currency, add ? amount : -amount, requestId);
     switch (result.status) {
         case ChangeStatus::Done:
             return {200, {{"code", name}, {"balance", result.balance}}};
@@ -185,6 +195,8 @@ ApiReply BackendApi::ChangeCurrency(const std::string& player, const json& body,
         case ChangeStatus::PastMax:
             return Error(409, "adding " + std::to_string(amount) + " " + name + " to " +
                                   std::to_string(result.balance) + " would pass 2147483647");
+        case ChangeStatus::Reused:
+            return Error(409, "requestId " + requestId + " was used for another change");
         case ChangeStatus::NoAccount:
             break;
     }

@@ -33,6 +33,7 @@ public:
     static constexpr size_t kMaxEvents = 100;
     static constexpr size_t kMaxEventName = 64;
     static constexpr size_t kMaxCustomId = 128;
+    static constexpr size_t kMaxRequestId = 64;
 
     using Clock = std::function<std::int64_t()>;  // unix seconds
 

@@ -32,6 +32,15 @@ CREATE TABLE IF NOT EXISTS events(
     received BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS events_by_player ON events(player);
+CREATE TABLE IF NOT EXISTS changes(
+    id BIGSERIAL PRIMARY KEY,
+    player TEXT NOT NULL REFERENCES accounts(player),
+    request TEXT NOT NULL,
+    code TEXT NOT NULL,
+    delta BIGINT NOT NULL,
+    balance BIGINT NOT NULL,
+    UNIQUE (player, request)
+);
 )";
 
 struct Query {
@@ -49,6 +58,21 @@ constexpr Query kFind = {"find", "SELECT code, amount FROM balances WHERE player
 constexpr Query kChange = {"change",
                            "UPDATE balances SET amount = amount + $3::bigint WHERE player = $1 AND code = $2 "
                            "AND amount + $3::bigint BETWEEN 0 AND 2147483647 RETURNING amount"};
+// A change under a request id: the prior change of that id if there is one, else the update and
+// its record. Two of one id at once both miss the prior, and the second's record breaks the
+// unique key, which undoes that whole statement: the change is applied once either way.
+constexpr Query kKeyedChange = {"keyed_change", R"(
+WITH prior AS (SELECT code, delta, balance FROM changes WHERE player = $1 AND request = $4),
+changed AS (
+    UPDATE balances SET amount = amount + $3::bigint WHERE player = $1 AND code = $2
+    AND amount + $3::bigint BETWEEN 0 AND 2147483647 AND NOT EXISTS (SELECT 1 FROM prior) RETURNING amount),
+recorded AS (
+    INSERT INTO changes(player, request, code, delta, balance)
+    SELECT $1, $4, $2, $3::bigint, amount FROM changed RETURNING balance)
+SELECT code, delta, balance FROM prior UNION ALL SELECT $2, $3::bigint, balance FROM recorded)"};
+constexpr Query kForgetChanges = {"forget_changes", R"(
+DELETE FROM changes WHERE player = $1 AND id IN (
+    SELECT id FROM changes WHERE player = $1 ORDER BY id DESC OFFSET $2::bigint))"};
 constexpr Query kBalance = {"balance", "SELECT amount FROM balances WHERE player = $1 AND code = $2"};
 // The batch travels as one JSON parameter, so all of it is stored or none.
 constexpr Query kAddEvents = {"add_events", R"(
@@ -59,7 +83,8 @@ constexpr Query kEvents = {"events", "SELECT name, time, received FROM events WH
 constexpr Query kAll = {"all",
                         R"(SELECT player, code, amount FROM balances ORDER BY player COLLATE "C", code)"};
 
-constexpr std::array<Query, 7> kQueries = {kLogin, kFind, kChange, kBalance, kAddEvents, kEvents, kAll};
+constexpr std::array<Query, 9> kQueries = {kLogin,   kFind,      kChange, kKeyedChange, kForgetChanges,
+                                           kBalance, kAddEvents, kEvents, kAll};
 
 std::string Message(const char* text) {
     std::string m = text ? text : "";
@@ -219,12 +244,23 @@ std::optional<Account> PostgresAccountStore::Find(const std::string& player) {
     return account;
 }
 
-ChangeResult PostgresAccountStore::Change(const std::string& player, Currency currency, std::int64_t delta) {
+ChangeResult PostgresAccountStore::Change(const std::string& player, Currency currency, std::int64_t delta,
+                                          const std::string& requestId) {
     Lease lease(*this);
     const std::string code(CurrencyCode(currency));
     // The row lock of the update makes concurrent changes of one balance wait for each other.
-    const Result changed = lease.Run(kChange, {player, code, std::to_string(delta)});
-    if (changed.Rows() == 1) return {ChangeStatus::Done, changed.Int(0, 0)};
+    if (!requestId.empty()) {
+        const Result keyed = lease.Run(kKeyedChange, {player, code, std::to_string(delta), requestId});
+        if (keyed.Rows() == 1) {
+            if (keyed.Text(0, 0) != code || keyed.Int(0, 1) != delta)
+                return {ChangeStatus::Reused, keyed.Int(0, 2)};
+            lease.Run(kForgetChanges, {player, std::to_string(kRememberedRequests)});
+            return {ChangeStatus::Done, keyed.Int(0, 2)};
+        }
+    } else if (const Result changed = lease.Run(kChange, {player, code, std::to_string(delta)});
+               changed.Rows() == 1) {
+        return {ChangeStatus::Done, changed.Int(0, 0)};
+    }
     const Result current = lease.Run(kBalance, {player, code});
     if (current.Rows() == 0) return {ChangeStatus::NoAccount, 0};
     return {delta < 0 ? ChangeStatus::BelowZero : ChangeStatus::PastMax, current.Int(0, 0)};

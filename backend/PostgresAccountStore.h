@@ -26,7 +26,8 @@ public:
 
     bool Login(const std::string& player) override;
     std::optional<Account> Find(const std::string& player) override;
-    ChangeResult Change(const std::string& player, Currency currency, std::int64_t delta) override;
+    ChangeResult Change(const std::string& player, Currency currency, std::int64_t delta,
+                        const std::string& requestId) override;
     void AddEvents(const std::string& player, const std::vector<Event>& events,
                    std::int64_t received) override;
     std::vector<StoredEvent> Events(const std::string& player) override;

@@ -28,6 +28,14 @@ CREATE TABLE IF NOT EXISTS events(
     received INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS events_by_player ON events(player);
+CREATE TABLE IF NOT EXISTS changes(
+    player TEXT NOT NULL REFERENCES accounts(player),
+    request TEXT NOT NULL,
+    code TEXT NOT NULL,
+    delta INTEGER NOT NULL,
+    balance INTEGER NOT NULL,
+    UNIQUE (player, request)
+);
 )";
 
 }  // namespace
@@ -187,9 +195,19 @@ std::optional<Account> SqliteAccountStore::Find(const std::string& player) {
     return account;
 }
 
-ChangeResult SqliteAccountStore::Change(const std::string& player, Currency currency, std::int64_t delta) {
+ChangeResult SqliteAccountStore::Change(const std::string& player, Currency currency, std::int64_t delta,
+                                        const std::string& requestId) {
     std::lock_guard lock(mutex_);
     const std::string code(CurrencyCode(currency));
+    Transaction transaction([this](const char* sql) { Exec(sql); });
+    if (!requestId.empty()) {
+        Statement prior(*this, "SELECT code, delta, balance FROM changes WHERE player = ?1 AND request = ?2");
+        prior.Bind(1, player).Bind(2, requestId);
+        if (prior.Step()) {
+            if (prior.Text(0) != code || prior.Int(1) != delta) return {ChangeStatus::Reused, prior.Int(2)};
+            return {ChangeStatus::Done, prior.Int(2)};
+        }
+    }
     // One statement checks and changes, so no other request can slip in between.
     Statement update(*this,
                      "UPDATE balances SET amount = amount + ?3 WHERE player = ?1 AND code = ?2 "
@@ -199,6 +217,22 @@ ChangeResult SqliteAccountStore::Change(const std::string& player, Currency curr
         ChangeResult result{ChangeStatus::Done, update.Int(0)};
         while (update.Step()) {
         }
+        if (!requestId.empty()) {
+            Statement record(
+                *this,
+                "INSERT INTO changes(player, request, code, delta, balance) VALUES(?1, ?2, ?3, ?4, ?5)");
+            record.Bind(1, player)
+                .Bind(2, requestId)
+                .Bind(3, code)
+                .Bind(4, delta)
+                .Bind(5, result.balance)
+                .Step();
+            Statement forget(*this,
+                             "DELETE FROM changes WHERE player = ?1 AND rowid IN (SELECT rowid FROM changes "
+                             "WHERE player = ?1 ORDER BY rowid DESC LIMIT -1 OFFSET ?2)");
+            forget.Bind(1, player).Bind(2, std::int64_t(kRememberedRequests)).Step();
+        }
+        transaction.Commit();
         return result;
     }
     Statement select(*this, "SELECT amount FROM balances WHERE player = ?1 AND code = ?2");

@@ -179,6 +179,10 @@ std::string Device::SystemLanguage() {
     return "en";
 }
 
+std::string Device::NewUniqueIdentifier() {
+    return NewUuid();
+}
+
 std::string Device::DeviceUniqueIdentifier() {
     // Kept per data directory, so tests that switch folders see each folder's own id.
     static std::optional<std::filesystem::path> cachedDir;

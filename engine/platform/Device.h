@@ -29,6 +29,8 @@ public:
     // A random identifier made once and kept in the data directory's "device-id" file. Without a
     // data directory, or when the file cannot be written, an identifier for this run only (logged).
     static std::string DeviceUniqueIdentifier();
+    // A fresh random identifier (a version-4 UUID), kept nowhere.
+    static std::string NewUniqueIdentifier();
 
     static const char* PlatformName();
 

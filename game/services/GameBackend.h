@@ -38,9 +38,11 @@ public:
                                    Failed failed) = 0;
     virtual void GetTitleData(std::function<void(const TitleData&)> done, Failed failed) = 0;
     virtual void GetUserInventory(std::function<void(const VirtualCurrency&)> done, Failed failed) = 0;
-    virtual void AddUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
-                                        Failed failed) = 0;
-    virtual void SubtractUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
+    // A change sent again under its requestId (after an answer that never came) is applied once.
+    virtual void AddUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
+                                        std::function<void()> done, Failed failed) = 0;
+    virtual void SubtractUserVirtualCurrency(const std::string& code, int amount,
+                                             const std::string& requestId, std::function<void()> done,
                                              Failed failed) = 0;
     // True from the first successful login on.
     virtual bool IsClientLoggedIn() const = 0;

@@ -202,8 +202,9 @@ void HttpGameBackend::GetUserInventory(std::function<void(const VirtualCurrency&
 }
 
 void HttpGameBackend::Currency(const char* path, const std::string& code, int amount,
-                               std::function<void()> done, Failed failed) {
-    const JsonValue body = {{"code", code}, {"amount", amount}};
+                               const std::string& requestId, std::function<void()> done, Failed failed) {
+    JsonValue body = {{"code", code}, {"amount", amount}};
+    if (!requestId.empty()) body["requestId"] = requestId;
     Call(
         "POST", path, &body,
         [code](const JsonValue& r) -> std::string {
@@ -215,14 +216,16 @@ void HttpGameBackend::Currency(const char* path, const std::string& code, int am
         [done = std::move(done)](const JsonValue&) { done(); }, std::move(failed), false);
 }
 
-void HttpGameBackend::AddUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
+void HttpGameBackend::AddUserVirtualCurrency(const std::string& code, int amount,
+                                             const std::string& requestId, std::function<void()> done,
                                              Failed failed) {
-    Currency("/currency/add", code, amount, std::move(done), std::move(failed));
+    Currency("/currency/add", code, amount, requestId, std::move(done), std::move(failed));
 }
 
 void HttpGameBackend::SubtractUserVirtualCurrency(const std::string& code, int amount,
-                                                  std::function<void()> done, Failed failed) {
-    Currency("/currency/subtract", code, amount, std::move(done), std::move(failed));
+                                                  const std::string& requestId, std::function<void()> done,
+                                                  Failed failed) {
+    Currency("/currency/subtract", code, amount, requestId, std::move(done), std::move(failed));
 }
 
 void HttpGameBackend::WriteEvents(const std::vector<Event>& events, std::function<void()> done,

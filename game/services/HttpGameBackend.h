@@ -27,10 +27,10 @@ public:
                            Failed failed) override;
     void GetTitleData(std::function<void(const TitleData&)> done, Failed failed) override;
     void GetUserInventory(std::function<void(const VirtualCurrency&)> done, Failed failed) override;
-    void AddUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
-                                Failed failed) override;
-    void SubtractUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
-                                     Failed failed) override;
+    void AddUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
+                                std::function<void()> done, Failed failed) override;
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
+                                     std::function<void()> done, Failed failed) override;
     bool IsClientLoggedIn() const override { return loggedIn_; }
 
     // Names with the moment they happened (unix seconds), for POST /events; at most 100 a call.
@@ -46,8 +46,8 @@ private:
               std::function<void(const JsonValue&)> done, Failed failed, bool afterRelogin);
     void Relogin(std::function<void()> then, Failed failed);
     void Fail(Failed failed, BackendError error);
-    void Currency(const char* path, const std::string& code, int amount, std::function<void()> done,
-                  Failed failed);
+    void Currency(const char* path, const std::string& code, int amount, const std::string& requestId,
+                  std::function<void()> done, Failed failed);
 
     bool loggedIn_ = false;
     std::string customId_;

@@ -42,7 +42,8 @@ void PlayfabManager::Start() {
     if (KeyValueStore* store = KeyValueStore::Main())
         for (Currency& c : currencies_) {
             c.pending = store->GetInt(c.key, 0);
-            c.dirty = c.pending != 0;
+            LoadSent(c);
+            c.dirty = c.pending != 0 || !c.sentId.empty();
         }
     // The first run's gold is what there is to mirror.
     SetMirroredGold(MirroredGold());
@@ -73,6 +74,33 @@ void PlayfabManager::SetMirroredGold(double gold) {
 
 void PlayfabManager::SavePending(const Currency& c) {
     if (KeyValueStore* store = KeyValueStore::Main()) store->SetInt(c.key, int32_t(c.pending));
+}
+
+void PlayfabManager::SaveSent(const Currency& c) {
+    KeyValueStore* store = KeyValueStore::Main();
+    if (!store) return;
+    if (c.sentId.empty())
+        store->DeleteKey(c.sentKey);
+    else
+        store->SetString(c.sentKey, std::to_string(c.sentAmount) + " " + c.sentId);
+}
+
+void PlayfabManager::LoadSent(Currency& c) {
+    KeyValueStore* store = KeyValueStore::Main();
+    const std::string text = store ? store->GetString(c.sentKey) : std::string();
+    if (text.empty()) return;
+    int64_t amount = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, ec] = std::from_chars(text.data(), end, amount);
+    const std::string id = rest < end && *rest == ' ' ? std::string(rest + 1, end) : std::string();
+    if (ec != std::errc() || id.empty() || amount != ToInt32Range(amount)) {
+        // The pending delta still holds the change: it goes under a new id, at worst twice.
+        Log::Warn("(Playfab) the saved value of ", c.sentKey, " cannot be read; the change is sent anew");
+        store->DeleteKey(c.sentKey);
+        return;
+    }
+    c.sentAmount = amount;
+    c.sentId = id;
 }
 
 void PlayfabManager::Record(Code code, int64_t change) {
@@ -125,7 +153,9 @@ void PlayfabManager::Init(const GameBackend::LoginResult& result) {
         for (int i = 0; i < 3; ++i) {
             currencies_[i].pending = device[i];
             currencies_[i].dirty = device[i] != 0;
+            currencies_[i].sentId.clear();
             SavePending(currencies_[i]);
+            SaveSent(currencies_[i]);
         }
         SetMirroredGold(PlayerPrefSave::Gold());
     }
@@ -156,9 +186,16 @@ void PlayfabManager::Unavailable() {
 
 void PlayfabManager::SendChange(Code code) {
     Currency& c = currencies_[code];
-    const int64_t sent = c.pending;
-    const int amount = int(std::min<int64_t>(sent < 0 ? -sent : sent, std::numeric_limits<int>::max()));
-    const int64_t signedAmount = sent < 0 ? -int64_t(amount) : amount;
+    if (c.sentId.empty()) {
+        const int64_t sent = c.pending;
+        const int64_t whole = std::min<int64_t>(sent < 0 ? -sent : sent, std::numeric_limits<int>::max());
+        c.sentAmount = sent < 0 ? -whole : whole;
+        c.sentId = Device::NewUniqueIdentifier();
+        SaveSent(c);
+    }
+    const int64_t signedAmount = c.sentAmount;
+    const int amount = int(signedAmount < 0 ? -signedAmount : signedAmount);
+    const std::string requestId = c.sentId;
     c.dirty = false;
     busy_ = true;
     if (code == kCoins) inUse = true;
@@ -168,7 +205,9 @@ void PlayfabManager::SendChange(Code code) {
         Currency& c = self->currencies_[code];
         c.pending -= signedAmount;
         c.dirty = c.dirty || c.pending != 0;
+        c.sentId.clear();
         self->SavePending(c);
+        self->SaveSent(c);
         int& confirmed = code == kCoins  ? self->player_coins
                          : code == kGems ? self->player_rubies
                                          : self->player_level;
@@ -194,7 +233,9 @@ void PlayfabManager::SendChange(Code code) {
                       "; it is dropped");
             c.pending -= signedAmount;
             c.dirty = c.dirty || c.pending != 0;
+            c.sentId.clear();
             self->SavePending(c);
+            self->SaveSent(c);
             if (code == kLevel)
                 self->readLevel_ = true;
             else
@@ -206,9 +247,9 @@ void PlayfabManager::SendChange(Code code) {
         }
     };
     if (signedAmount < 0)
-        backend->SubtractUserVirtualCurrency(c.code, amount, std::move(done), std::move(failed));
+        backend->SubtractUserVirtualCurrency(c.code, amount, requestId, std::move(done), std::move(failed));
     else
-        backend->AddUserVirtualCurrency(c.code, amount, std::move(done), std::move(failed));
+        backend->AddUserVirtualCurrency(c.code, amount, requestId, std::move(done), std::move(failed));
     if (code == kLevel) Log::Debug("level added!");
 }
 

@@ -75,13 +75,20 @@ private:
     enum Code { kCoins, kGems, kLevel };
     struct Currency {
         const char* code;
-        const char* key;  // the saved pending delta
+        const char* key;      // the saved pending delta
+        const char* sentKey;  // the saved change in flight: "<amount> <request id>"
         int64_t pending = 0;
         bool dirty = false;  // a change was asked for since the last one was sent
+        // The change sent and not yet answered (part of pending): until an answer comes it is sent
+        // again as it was, under its request id, so a lost answer never applies it twice.
+        int64_t sentAmount = 0;
+        std::string sentId = {};
     };
 
     void Record(Code code, int64_t change);
     void SavePending(const Currency& c);
+    void SaveSent(const Currency& c);
+    void LoadSent(Currency& c);
     double MirroredGold() const;
     void SetMirroredGold(double gold);
     // Sends the next pending change, else the read-back that is due.
@@ -92,8 +99,9 @@ private:
     void OnTitleDataReceived(const GameBackend::TitleData& data);
     void Unavailable();
 
-    std::array<Currency, 3> currencies_{
-        {{"CN", "BackendPendingCN"}, {"RB", "BackendPendingRB"}, {"LV", "BackendPendingLV"}}};
+    std::array<Currency, 3> currencies_{{{"CN", "BackendPendingCN", "BackendSentCN"},
+                                         {"RB", "BackendPendingRB", "BackendSentRB"},
+                                         {"LV", "BackendPendingLV", "BackendSentLV"}}};
     bool busy_ = false;
     bool readCurrencies_ = false;
     bool readLevel_ = false;

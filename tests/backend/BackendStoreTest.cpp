@@ -143,6 +143,12 @@ TYPED_TEST(BackendStoreTest, BadCodesAndAmountsAreRefusedAndChangeNothing) {
         {R"({"code": "RB", "amount": true})", "amount"},
         {R"({"code": "RB", "amount": null})", "amount"},
         {R"({"code": "RB"})", "amount"},
+        {R"({"code": "RB", "amount": 1, "requestId": ""})", "requestId"},
+        {R"({"code": "RB", "amount": 1, "requestId": "a b"})", "requestId"},
+        {R"({"code": "RB", "amount": 1, "requestId": 7})", "requestId"},
+        {R"({"code": "RB", "amount": 1, "requestId": "x\u0000"})", "requestId"},
+        {R"({"code": "RB", "amount": 1, "requestId": "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})",
+         "requestId"},
     };
     for (const char* path : {"/currency/add", "/currency/subtract"}) {
         for (const Case& c : cases) {
@@ -182,6 +188,92 @@ TYPED_TEST(BackendStoreTest, BalancesStayBetweenZeroAndTheTop) {
     // The other codes were never touched.
     EXPECT_EQ(s.Balance(ticket, "CN"), 0);
     EXPECT_EQ(s.Balance(ticket, "RB"), 0);
+}
+
+// A client that lost the reply to a change sends it again under the same request id.
+TYPED_TEST(BackendStoreTest, AChangeSentAgainUnderItsRequestIdIsAppliedOnce) {
+    HttpSession s = this->Session();
+    const std::string ticket = s.Login("farmer");
+    const auto change = [&](const char* path, const char* code, int amount, const std::string& id) {
+        return s.Post(path, {{"code", code}, {"amount", amount}, {"requestId", id}}, ticket);
+    };
+    EXPECT_EQ(change("/currency/add", "CN", 5, "r-1").body, json::parse(R"({"code": "CN", "balance": 5})"));
+    EXPECT_EQ(change("/currency/add", "CN", 5, "r-1").body, json::parse(R"({"code": "CN", "balance": 5})"));
+    EXPECT_EQ(change("/currency/subtract", "CN", 2, "r-2").body["balance"], 3);
+    EXPECT_EQ(change("/currency/subtract", "CN", 2, "r-2").body["balance"], 3);
+    EXPECT_EQ(s.Balance(ticket, "CN"), 3);
+
+    // The id names one change: another amount, code or direction under it is refused.
+    for (const HttpReply& r :
+         {change("/currency/add", "CN", 6, "r-1"), change("/currency/add", "RB", 5, "r-1"),
+          change("/currency/subtract", "CN", 5, "r-1")}) {
+        EXPECT_EQ(r.status, 409) << r.body;
+        EXPECT_TRUE(IsErrorReply(r) && r.body["error"].get<std::string>().find("r-1") != std::string::npos)
+            << r.body;
+    }
+    EXPECT_EQ(s.Balance(ticket, "CN"), 3);
+    EXPECT_EQ(s.Balance(ticket, "RB"), 0);
+
+    // Ids belong to their account, and a refused change is not remembered.
+    const std::string neighbour = s.Login("neighbour");
+    EXPECT_EQ(
+        s.Post("/currency/add", {{"code", "CN"}, {"amount", 9}, {"requestId", "r-1"}}, neighbour).status,
+        200);
+    EXPECT_EQ(s.Balance(neighbour, "CN"), 9);
+    EXPECT_EQ(change("/currency/subtract", "RB", 1, "r-3").status, 409);
+    EXPECT_EQ(change("/currency/add", "RB", 1, "r-3").status, 200);
+    EXPECT_EQ(s.Balance(ticket, "RB"), 1);
+
+    this->Restart();
+    HttpSession after = this->Session();
+    const std::string again = after.Login("farmer");
+    EXPECT_EQ(
+        after.Post("/currency/add", {{"code", "CN"}, {"amount", 5}, {"requestId", "r-1"}}, again).status,
+        200);
+    EXPECT_EQ(after.Balance(again, "CN"), 3);
+}
+
+TYPED_TEST(BackendStoreTest, AnAccountRemembersItsLatestRequestIds) {
+    HttpSession s = this->Session();
+    const std::string ticket = s.Login("farmer");
+    const auto add = [&](int i) {
+        return s.Post("/currency/add",
+                      {{"code", "CN"}, {"amount", 1}, {"requestId", "id" + std::to_string(i)}}, ticket);
+    };
+    for (int i = 0; i <= backend::kRememberedRequests; ++i) ASSERT_EQ(add(i).status, 200) << i;
+    const std::int64_t balance = backend::kRememberedRequests + 1;
+    ASSERT_EQ(s.Balance(ticket, "CN"), balance);
+    EXPECT_EQ(add(1).status, 200);
+    EXPECT_EQ(add(backend::kRememberedRequests).status, 200);
+    EXPECT_EQ(s.Balance(ticket, "CN"), balance) << "the latest ids are still known";
+    EXPECT_EQ(add(0).status, 200);
+    EXPECT_EQ(s.Balance(ticket, "CN"), balance + 1) << "the oldest id is forgotten";
+}
+
+TYPED_TEST(BackendStoreTest, OneRequestIdSentFromManySessionsAtOnceIsAppliedOnce) {
+    constexpr int kSenders = 12;
+    HttpSession s = this->Session();
+    const std::string ticket = s.Login("farmer");
+    std::atomic<int> applied = 0, other = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSenders; ++i) {
+        threads.emplace_back([&] {
+            HttpSession mine = this->Session();
+            const int status =
+                mine.Post("/currency/add", {{"code", "RB"}, {"amount", 7}, {"requestId", "same"}},
+                          mine.Login("farmer"))
+                    .status;
+            // A store may turn a racing twin away as unavailable; the client sends it again.
+            if (status == 200)
+                ++applied;
+            else if (status != 503)
+                ++other;
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_GE(applied, 1);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(s.Balance(ticket, "RB"), 7);
 }
 
 TYPED_TEST(BackendStoreTest, OversizedMalformedAndMisroutedRequestsAreRefusedWithAMessage) {

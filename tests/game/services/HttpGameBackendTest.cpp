@@ -169,7 +169,7 @@ TEST_F(HttpGameBackendTest, ARefusalCarriesTheServersReason) {
     LogIn();
     std::optional<BackendError> error;
     backend->SubtractUserVirtualCurrency(
-        "CN", 900, [] { FAIL() << "refused by the server"; }, [&](const BackendError& e) { error = e; });
+        "CN", 900, "", [] { FAIL() << "refused by the server"; }, [&](const BackendError& e) { error = e; });
     ASSERT_TRUE(StepUntil([&] { return error.has_value(); }));
     EXPECT_EQ(error->kind, BackendError::Kind::Refused);
     EXPECT_NE(error->message.find("409"), std::string::npos) << error->message;

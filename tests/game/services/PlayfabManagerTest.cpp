@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,14 @@ protected:
     // A new run: a fresh world on the same save, speaking to the same account.
     void Run(bool accountExists = true) {
         std::map<std::string, int> balances = backend ? backend->balances : server;
+        std::set<std::string> appliedIds = backend ? backend->appliedIds : std::set<std::string>{};
         if (backend) accountExists = backend->accountExists;
         world = std::make_unique<World>();
         World::BuildScope build(*world);
         GameObject::Create(Observer::EventDispatcher::kObjectName)->AddComponent<Observer::EventDispatcher>();
         backend = GameObject::Create("GameBackend")->AddComponent<ScriptedBackend>();
         backend->balances = balances;
+        backend->appliedIds = appliedIds;
         backend->accountExists = accountExists;
         backend->titleData = titleData;
         playfab = GameObject::Create("PlayfabManager")->AddComponent<PlayfabManager>();
@@ -233,6 +236,47 @@ TEST_F(PlayfabManagerTest, AnUnavailableBackendGetsTheChangeAgainLaterARefusalDr
     EXPECT_EQ(log.Count("refused", "-1000 CN"), 1) << log.All();
     EXPECT_EQ(playfab->PendingCoins(), 0);
     EXPECT_EQ(PlayerPrefSave::Gold(), 100) << "the account's balance comes back";
+}
+
+// A timeout after the server applied a change: it is sent again as it was, under its id, in this
+// run and after a restart, and what changed meanwhile goes as a change of its own.
+TEST_F(PlayfabManagerTest, AChangeWhoseAnswerWasLostIsSentAgainAsItWasAndAppliedOnce) {
+    LogIn();
+    backend->requests.clear();
+    ui->ChangeGold(25, true);
+    backend->LoseAnswerOfNext();
+    EXPECT_EQ(backend->balances["CN"], 525) << "the server did it";
+    ui->ChangeGold(5, true);
+    RunFor(1.5f);
+    ASSERT_EQ(backend->Waiting(), Lines{"+CN 25"});
+    backend->LoseAnswerOfNext();
+    const std::vector<std::string> firstRun = backend->changeIds;
+    ASSERT_EQ(firstRun.size(), 2u);
+    EXPECT_FALSE(firstRun[0].empty());
+    EXPECT_EQ(firstRun[1], firstRun[0]);
+
+    Run();
+    LogIn();
+    EXPECT_EQ(backend->requests, (Lines{"login", "title", "+CN 25", "+CN 5", "inventory"}));
+    ASSERT_EQ(backend->changeIds.size(), 2u);
+    EXPECT_EQ(backend->changeIds[0], firstRun[0]);
+    EXPECT_NE(backend->changeIds[1], firstRun[0]);
+    EXPECT_EQ(backend->balances["CN"], 530);
+    EXPECT_EQ(PlayerPrefSave::Gold(), 530);
+    EXPECT_EQ(playfab->PendingCoins(), 0);
+}
+
+TEST_F(PlayfabManagerTest, AnUnreadableSavedChangeInFlightIsSentAnewAndNamed) {
+    LogIn();
+    ui->ChangeGold(25, true);
+    backend->FailNext(BackendError::Kind::Unavailable, "timed out");
+    KeyValueStore::Main()->SetString("BackendSentCN", "25");
+    hm::test::LogCapture log;
+    Run();
+    EXPECT_EQ(log.Count("BackendSentCN"), 1) << log.All();
+    LogIn();
+    EXPECT_EQ(backend->balances["CN"], 525) << "the pending change is not lost";
+    EXPECT_EQ(playfab->PendingCoins(), 0);
 }
 
 TEST_F(PlayfabManagerTest, UpdateCoinsSendsWhatChangedWithoutTheBackendFlag) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,16 @@ public:
     TitleData titleData;
     bool accountExists = true;
     bool loggedIn = false;
-    std::vector<std::string> requests;  // "login", "title", "inventory", "+CN 2", "-RB 5" in order
+    std::vector<std::string> requests;   // "login", "title", "inventory", "+CN 2", "-RB 5" in order
+    std::vector<std::string> changeIds;  // the request id of each change, in order
+    std::set<std::string>
+        appliedIds;  // as the server remembers them: a change under one is not applied again
 
     struct Request {
         std::string what;
         std::function<void()> answer;
         Failed failed;
+        std::function<void()> apply = [] {};  // what the server does before it answers
     };
     std::deque<Request> waiting;
 
@@ -41,6 +46,13 @@ public:
         Request r = std::move(waiting.front());
         waiting.pop_front();
         r.failed({kind, std::move(message)});
+    }
+    // The server does the oldest request, but its answer never arrives (a timeout).
+    void LoseAnswerOfNext() {
+        Request r = std::move(waiting.front());
+        waiting.pop_front();
+        r.apply();
+        r.failed({BackendError::Kind::Unavailable, "timed out"});
     }
     std::vector<std::string> Waiting() const {
         std::vector<std::string> out;
@@ -68,27 +80,13 @@ public:
         Add(
             "inventory", [this, done] { done(balances); }, failed);
     }
-    void AddUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
-                                Failed failed) override {
-        Add(
-            "+" + code + " " + std::to_string(amount),
-            [this, code, amount, done] {
-                balances[code] += amount;
-                done();
-            },
-            failed);
+    void AddUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
+                                std::function<void()> done, Failed failed) override {
+        Change("+", code, amount, requestId, done, failed);
     }
-    void SubtractUserVirtualCurrency(const std::string& code, int amount, std::function<void()> done,
-                                     Failed failed) override {
-        Add(
-            "-" + code + " " + std::to_string(amount),
-            [this, code, amount, done, failed] {
-                if (balances[code] < amount)
-                    return failed({BackendError::Kind::Refused, "insufficient funds"});
-                balances[code] -= amount;
-                done();
-            },
-            failed);
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
+                                     std::function<void()> done, Failed failed) override {
+        Change("-", code, -amount, requestId, done, failed);
     }
     bool IsClientLoggedIn() const override { return loggedIn; }
 
@@ -96,6 +94,26 @@ private:
     void Add(std::string what, std::function<void()> answer, Failed failed) {
         requests.push_back(what);
         waiting.push_back({std::move(what), std::move(answer), std::move(failed)});
+    }
+    void Change(const char* sign, const std::string& code, int delta, const std::string& requestId,
+                std::function<void()> done, Failed failed) {
+        changeIds.push_back(requestId);
+        // Applies the change unless its id was seen; false when it is refused.
+        auto apply = [this, code, delta, requestId] {
+            if (!requestId.empty() && appliedIds.count(requestId)) return true;
+            if (balances[code] + delta < 0) return false;
+            balances[code] += delta;
+            if (!requestId.empty()) appliedIds.insert(requestId);
+            return true;
+        };
+        Add(
+            sign + code + " " + std::to_string(delta < 0 ? -delta : delta),
+            [apply, done, failed] {
+                if (!apply()) return failed({BackendError::Kind::Refused, "insufficient funds"});
+                done();
+            },
+            failed);
+        waiting.back().apply = [apply] { apply(); };
     }
 };
 
