@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/render/OffscreenRenderTest.h"
+#include "tests/render/FarmRenderTest.h"
 
 #include <cstdint>
 #include <sstream>
@@ -27,22 +27,11 @@ namespace {
 
 // The farm as the game shows it, its camera turned by the director, drawn offscreen and written
 // beside the test as camera-*.png.
-class CameraRenderTest : public test::OffscreenRenderTest {
+class CameraRenderTest : public test::FarmRenderTest {
 protected:
     void SetUp() override {
-        OffscreenRenderTest::SetUp();
-        if (IsSkipped()) return;
-        GameOptions options;
-        options.memoryStore = true;
-        options.lang = "en";
-        std::ostringstream errors;
-        ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
-        // Past the loading screen, with the HUD shown.
-        RunFor(8.f);
-        Scene* farm = world->GetSceneByBuildIndex(CoreScenes::kFarm);
-        ASSERT_TRUE(farm && farm->isLoaded());
-        camera = Camera::main();
-        ASSERT_NE(camera, nullptr);
+        FarmRenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         director = CameraOverview::instance.Get();
         ASSERT_NE(director, nullptr);
     }
@@ -64,7 +53,6 @@ protected:
         return glm::vec2(camera->WorldToViewportPoint(t->position()));
     }
 
-    Camera* camera = nullptr;
     CameraOverview* director = nullptr;
 };
 

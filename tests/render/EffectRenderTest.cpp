@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/render/OffscreenRenderTest.h"
+#include "tests/render/FarmRenderTest.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,24 +33,13 @@ namespace {
 
 // The farm as the game shows it, with a harvest's effects in the air, drawn offscreen and written
 // beside the test as effects-*.png.
-class EffectRenderTest : public test::OffscreenRenderTest {
+class EffectRenderTest : public test::FarmRenderTest {
 protected:
     void SetUp() override {
-        OffscreenRenderTest::SetUp();
-        if (IsSkipped()) return;
-        GameOptions options;
-        options.memoryStore = true;
-        options.lang = "en";
-        std::ostringstream errors;
-        ASSERT_TRUE(InstallGame(*world, options, errors)) << errors.str();
-        // Past the loading screen, with the HUD shown.
-        RunFor(8.f);
-        Scene* farm = world->GetSceneByBuildIndex(CoreScenes::kFarm);
-        ASSERT_TRUE(farm && farm->isLoaded());
+        FarmRenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         fx = EffectManager::instance.Get();
         ASSERT_NE(fx, nullptr);
-        camera = Camera::main();
-        ASSERT_NE(camera, nullptr);
     }
 
     const uint8_t* Pixel(glm::vec2 screen) const {
@@ -75,7 +64,6 @@ protected:
     }
 
     EffectManager* fx = nullptr;
-    Camera* camera = nullptr;
 };
 
 TEST_F(EffectRenderTest, AHarvestMidFlightShowsTheProductsTheStarAndTheCount) {
