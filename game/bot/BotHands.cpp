@@ -1,16 +1,24 @@
 #include "game/bot/BotHands.h"
 
+#include <limits>
+
 #include <glm/geometric.hpp>
 
+#include "engine/nav/NavMesh.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/farm/CustomerController.h"
+#include "game/farm/FieldController.h"
+#include "game/farm/ItemOnField.h"
 #include "game/presentation/HouseAdNetwork.h"
 #include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
+#include "game/ui/UICustomer.h"
+#include "game/ui/UIOder.h"
 
 namespace hm {
 
@@ -42,6 +50,21 @@ Button* BotHands::Find(const Component* panel, const char* path) {
 Transform* BotHands::Farmer() {
     const GameManager* manager = GameManager::instance.Get();
     return manager ? manager->player.Get() : nullptr;
+}
+
+UICustomer* BotHands::CustomerPanel() {
+    for (UICustomer* panel : InLoadedScenes<UICustomer>()) {
+        const BaseUI* popup = panel->popup.Get();
+        if (popup && popup->IsShown() && panel->customer.Get()) return panel;
+    }
+    return nullptr;
+}
+
+Button* BotHands::CustomerSellButton() {
+    const UICustomer* panel = CustomerPanel();
+    if (!panel || !UIOder::IsComplete(panel->customer->oder)) return nullptr;
+    Button* sell = panel->btnSell.Get();
+    return Usable(sell) ? sell : nullptr;
 }
 
 bool BotHands::Tap(Button* button) {
@@ -88,6 +111,40 @@ bool BotHands::WalkTo(const glm::vec3& point, float reach) {
     // Screen right is world +x and screen up world +z, as the joystick reads them.
     finger_.Steer(*origin, glm::normalize(way));
     return true;
+}
+
+bool BotHands::WalkRound(const glm::vec3& point, float reach) {
+    const Transform* farmer = Farmer();
+    if (!farmer || glm::length(Flat(point) - Flat(farmer->position())) < reach) {
+        finger_.Release();
+        return false;
+    }
+    glm::vec3 aim = point;
+    std::vector<glm::vec3> corners;
+    if (NavMesh::IsBuilt() && NavMesh::CalculatePath(farmer->position(), point, corners))
+        for (const glm::vec3& corner : corners)
+            if (glm::length(Flat(corner) - Flat(farmer->position())) >= reach) {
+                aim = corner;
+                break;
+            }
+    return WalkTo(aim, 0.f);
+}
+
+const ItemOnField* BotHands::NextCell(const FieldController& field, bool harvesting) {
+    const Transform* farmer = Farmer();
+    if (!farmer) return nullptr;
+    const ItemOnField* next = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const Ref<ItemOnField>& ref : field.ListItemOnField) {
+        const ItemOnField* cell = ref.Get();
+        if (!cell || cell->onTree != harvesting) continue;
+        const float d = glm::distance(Flat(cell->transform()->position()), Flat(farmer->position()));
+        if (d < best) {
+            best = d;
+            next = cell;
+        }
+    }
+    return next;
 }
 
 bool BotHands::WatchAdvertisement() {

@@ -17,7 +17,10 @@ namespace hm {
 class BaseUI;
 class Button;
 class Component;
+class FieldController;
+class ItemOnField;
 class Transform;
+class UICustomer;
 
 // What the bots share: their finger, and the ways they look at the screen and act on it as a
 // player does. A tap reaches only a button that is the topmost thing under its centre; a walk is
@@ -50,6 +53,11 @@ public:
     // The button at a path under a panel.
     static Button* Find(const Component* panel, const char* path);
     static Transform* Farmer();
+    // The customer panel while it shows a customer.
+    static UICustomer* CustomerPanel();
+    // Its Sell while the stock covers the request: pressed without the goods, the customer only
+    // waits on.
+    static Button* CustomerSellButton();
 
     // Taps the button's centre when a finger can reach it; false (and nothing sent) otherwise.
     bool Tap(Button* button);
@@ -58,6 +66,11 @@ public:
     // Steers the farmer towards a point of the ground; false when the farmer is already within
     // reach of it or no open ground is left to drag on (the finger is lifted then).
     bool WalkTo(const glm::vec3& point, float reach);
+    // The same round what stands in the way: towards the walkable path's next corner.
+    bool WalkRound(const glm::vec3& point, float reach);
+    // The cell of a field nearest the farmer that sowing (a bare one) or harvesting (one with a
+    // plant) works next; null when none is left.
+    static const ItemOnField* NextCell(const FieldController& field, bool harvesting);
     void Release() { finger_.Release(); }
     // True while a house advertisement is on screen: it is watched to its reward, then closed.
     bool WatchAdvertisement();

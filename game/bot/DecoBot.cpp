@@ -3,17 +3,11 @@
 #include <cstdio>
 #include <vector>
 
-#include <glm/geometric.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/bot/TutorialBot.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -23,8 +17,6 @@
 #include "game/deco/ItemUIDeco.h"
 #include "game/deco/UIDecoController.h"
 #include "game/farm/MainHouse.h"
-#include "game/presentation/HouseAdNetwork.h"
-#include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/UILoading.h"
 
@@ -35,22 +27,8 @@ using DecoHouse::UIDecoController;
 
 namespace {
 
-constexpr float kTapSeconds = 0.3f;
 // Closer than this the farmer stands on the house's door circle.
 constexpr float kDoorReach = 0.5f;
-
-glm::vec2 Flat(const glm::vec3& v) {
-    return {v.x, v.z};
-}
-
-bool Usable(const Button* button) {
-    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
-}
-
-Button* Find(const Component* panel, const std::string& path) {
-    Transform* t = panel ? panel->transform()->Find(path) : nullptr;
-    return t ? t->GetComponent<Button>() : nullptr;
-}
 
 Button* ButtonOf(const Ref<GameObject>& object) {
     return object ? object->GetComponent<Button>() : nullptr;
@@ -61,19 +39,9 @@ bool Loaded(int index) {
     return s && s->isLoaded();
 }
 
-MainHouse* House() {
-    for (Scene* scene : World::Current().LoadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            if (MainHouse* house = root->GetComponentInChildren<MainHouse>()) return house;
-    return nullptr;
-}
-
 bool LoadingShown() {
-    for (Scene* scene : World::Current().LoadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            if (const UILoading* loading = root->GetComponentInChildren<UILoading>())
-                return loading->popup && loading->popup->IsShown();
-    return false;
+    const UILoading* loading = BotHands::FirstInLoadedScenes<UILoading>();
+    return loading && loading->popup && loading->popup->IsShown();
 }
 
 std::string Amount(double gems) {
@@ -105,8 +73,8 @@ void DecoBot::EndFrame() {
         if (*tutorialCode_ != 0) return Finish(*tutorialCode_, "the tutorial could not be played through");
         Next(Step::WalkIn);
     }
-    if (!finger_.busy()) Decide();
-    finger_.Flush();
+    if (!hands_.busy()) Decide();
+    hands_.Flush();
 }
 
 void DecoBot::Next(Step step) {
@@ -115,9 +83,7 @@ void DecoBot::Next(Step step) {
 }
 
 void DecoBot::Finish(int code, const std::string& why) {
-    finger_.Release();
-    while (finger_.Flush()) {
-    }
+    hands_.Drain();
     out_ << "bot: " << why << std::endl;
     exitCode_ = code;
     if (onFinish_) onFinish_();
@@ -149,17 +115,12 @@ bool DecoBot::PickItem() {
 void DecoBot::Decide() {
     const float now = Time::time();
     if (now - stepStartedAt_ > kStepSeconds) return Finish(kStuckExitCode, "stuck at " + step());
-    if (const AdManager* ads = AdManager::Instance.Get()) {
-        // An interstitial may come up on the way: it is closed as soon as it lets itself be.
-        auto* house = dynamic_cast<HouseAdNetwork*>(ads->network.Get());
-        if (house && house->showing() != HouseAdNetwork::Format::Nothing) {
-            finger_.Release();
-            if (Button* close = house->btnClose.Get(); house->CanClose() && Usable(close)) TapButton(close);
-            stepStartedAt_ = now;
-            return;
-        }
+    // An interstitial may come up on the way: it is closed as soon as it lets itself be.
+    if (hands_.WatchAdvertisement()) {
+        stepStartedAt_ = now;
+        return;
     }
-    if (now < calmUntil_) return;
+    if (!hands_.Calm(now)) return;
 
     UIDecoController* screen = UIDecoController::instance.Get();
     switch (step_) {
@@ -167,21 +128,19 @@ void DecoBot::Decide() {
             return;
         case Step::WalkIn: {
             if (GameStateManager::CurrentState() == GameState::SceneDecorRoom) {
-                finger_.Release();
+                hands_.Release();
                 return Next(Step::OpenList);
             }
-            const MainHouse* house = House();
-            const GameManager* manager = GameManager::instance.Get();
-            const Transform* farmer = manager ? manager->player.Get() : nullptr;
-            if (!house || !farmer) return;  // the farm is still loading
-            WalkTo(house->DoorPoint());
+            const MainHouse* house = BotHands::FirstInLoadedScenes<MainHouse>();
+            if (!house || !BotHands::Farmer()) return;  // the farm is still loading
+            hands_.WalkRound(house->DoorPoint(), kDoorReach);
             return;
         }
         case Step::OpenList: {
             if (!screen || !Loaded(SceneController::kDecorRoomScene)) return;
             if (screen->isOpening) return Next(Step::ChooseRoom);
             // Taps reach the toggle only once the loading screen has gone.
-            TapButton(Find(screen, "Tabs/Toggle"));
+            hands_.Tap(BotHands::Find(screen, "Tabs/Toggle"));
             return;
         }
         case Step::ChooseRoom: {
@@ -191,7 +150,7 @@ void DecoBot::Decide() {
                                                   std::to_string(PlayerPrefSave::LevelCurrent()));
             }
             if (screen && screen->roomShown() == room_) return Next(Step::Buy);
-            TapButton(Find(screen, "Tabs/Tab" + std::to_string(room_)));
+            hands_.Tap(BotHands::Find(screen, ("Tabs/Tab" + std::to_string(room_)).c_str()));
             return;
         }
         case Step::Buy: {
@@ -209,7 +168,7 @@ void DecoBot::Decide() {
                 if (entry && entry->gameObject()->activeInHierarchy() && entry->idDeco == room_ &&
                     entry->number == item_) {
                     gemsBefore_ = PlayerPrefSave::Gem();
-                    TapButton(ButtonOf(entry->btnBuy));
+                    hands_.Tap(ButtonOf(entry->btnBuy));
                 }
             return;
         }
@@ -224,7 +183,7 @@ void DecoBot::Decide() {
             }
             gemsBefore_ = PlayerPrefSave::Gem();
             idleBefore_ = PlayerPrefSave::TimeTotalIdleDeco();
-            claimTapped_ = TapButton(Find(screen, "Income/Claim"));
+            claimTapped_ = hands_.Tap(BotHands::Find(screen, "Income/Claim"));
             return;
         }
         case Step::Back: {
@@ -232,53 +191,10 @@ void DecoBot::Decide() {
                 Loaded(SceneController::kFarmScene) && GameManager::instance && !LoadingShown())
                 return Finish(0, "back on the farm");
             if (GameStateManager::CurrentState() == GameState::SceneDecorRoom)
-                TapButton(Find(screen, "Back"));
+                hands_.Tap(BotHands::Find(screen, "Back"));
             return;
         }
     }
-}
-
-bool DecoBot::TapButton(Button* button) {
-    if (!Usable(button)) return false;
-    const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
-    const EventSystem* events = EventSystem::current();
-    if (!rect || !events) return false;
-    const auto corners = rect->GetWorldCorners();
-    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    // Only what a finger can reach: the button must be the topmost thing at that point.
-    bool onButton = false;
-    for (const GameObject* o = events->Raycast(centre).object; o && !onButton; o = o->parentObject())
-        onButton = o == button->gameObject();
-    if (!onButton) return false;
-    finger_.Tap(centre);
-    calmUntil_ = Time::time() + kTapSeconds;
-    return true;
-}
-
-void DecoBot::WalkTo(const glm::vec3& point) {
-    const GameManager* manager = GameManager::instance.Get();
-    const Transform* farmer = manager ? manager->player.Get() : nullptr;
-    const EventSystem* events = EventSystem::current();
-    if (!farmer) return finger_.Release();
-    if (glm::length(Flat(point) - Flat(farmer->position())) < kDoorReach) return finger_.Release();
-    // Round what stands between the farmer and the door: towards the walkable path's next corner.
-    glm::vec3 aim = point;
-    std::vector<glm::vec3> corners;
-    if (NavMesh::IsBuilt() && NavMesh::CalculatePath(farmer->position(), point, corners))
-        for (const glm::vec3& corner : corners)
-            if (glm::length(Flat(corner) - Flat(farmer->position())) >= kDoorReach) {
-                aim = corner;
-                break;
-            }
-    const glm::vec2 way = Flat(aim) - Flat(farmer->position());
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
-    for (const glm::vec2 at : {glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.45f), glm::vec2(0.3f, 0.4f)}) {
-        const glm::vec2 origin = at * screen;
-        if (events && events->IsPointerOverUI(origin)) continue;
-        // Screen right is world +x and screen up world +z, as the joystick reads them.
-        return finger_.Steer(origin, glm::normalize(way));
-    }
-    finger_.Release();
 }
 
 }  // namespace hm

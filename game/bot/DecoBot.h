@@ -6,10 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/WorldSystem.h"
-#include "game/bot/BotFinger.h"
+#include "game/bot/BotHands.h"
 
 namespace hm {
 
@@ -46,19 +44,15 @@ private:
     // The cheapest item not owned that the balance and the level allow; false when there is none.
     bool PickItem();
 
-    bool TapButton(Button* button);
-    void WalkTo(const glm::vec3& point);
-
     std::ostream& out_;
     std::function<void()> onFinish_;
     std::optional<int> exitCode_;
-    BotFinger finger_;
+    BotHands hands_;
     std::unique_ptr<TutorialBot> tutorial_;
     std::optional<int> tutorialCode_;
 
     Step step_ = Step::Tutorial;
     float stepStartedAt_ = 0.f;
-    float calmUntil_ = 0.f;
     int room_ = -1;
     int item_ = -1;
     double gemsBefore_ = 0.;

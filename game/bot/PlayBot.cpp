@@ -19,6 +19,8 @@
 #include "game/core/UIController.h"
 #include "game/deco/UIDecoController.h"
 #include "game/farm/AnimalController.h"
+#include "game/farm/CustomerController.h"
+#include "game/farm/CustomerManager.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
 #include "game/farm/MachineController.h"
@@ -31,6 +33,7 @@
 #include "game/ui/ItemUIMachine.h"
 #include "game/ui/OderHouse.h"
 #include "game/ui/UIAction.h"
+#include "game/ui/UICustomer.h"
 #include "game/ui/UIMachine.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIOder.h"
@@ -69,6 +72,10 @@ constexpr float kStandDistance = 0.6f;
 constexpr float kLeaveDistance = 4.5f;
 // Zones closer than this to the target are its neighbours.
 constexpr float kNeighbourDistance = 9.f;
+// Within this of a waiting customer the farmer stands well inside their zone (whose body keeps
+// him from their middle), and beyond the second he is out of it.
+constexpr float kCustomerReach = 1.f;
+constexpr float kCustomerZoneDistance = 1.8f;
 // Within this of a field's middle the farmer has entered it.
 constexpr float kMiddleDistance = 1.f;
 // In a zone this long without its buttons, the farmer walks out and in again.
@@ -169,10 +176,9 @@ void PlayBot::Play(float now, float dt) {
     if (now >= nextScan_) Scan();
 
     if (task_) {
-        // What the game opens on the way (a chest, a level-up) is closed first.
-        const BaseUI* sell = storage_ ? storage_->popupSell.Get() : nullptr;
-        const std::vector<const Component*> keep{machinePanel_.Get(), storage_.Get(), sell, wheel_.Get(),
-                                                 board_.Get()};
+        // What the game opens on the way (a chest, a level-up, a panel walked into) is closed
+        // first; only the job's own panels stay.
+        const std::vector<const Component*> keep = Panels(task_->kind);
         if (Button* close = hands_.PopupCloseButton(keep); close && hands_.Tap(close)) return;
         if (!task_->target) {
             task_.reset();
@@ -267,6 +273,19 @@ bool PlayBot::PickTask(float now) {
     }
     if (OderHouse* house = oderHouse_.Get(); house && OrderToClaim())
         offer(Kind::Order, house, house->transform()->position(), kRestockPriority, 0);
+    if (const CustomerManager* customers = CustomerManager::instance.Get())
+        for (const Ref<CustomerController>& ref : customers->customerControllers) {
+            CustomerController* customer = ref.Get();
+            if (!customer || !customer->gameObject()->activeInHierarchy() ||
+                customer->currentStatusCustomer != StatusCustomer::WaitOder)
+                continue;
+            // A sale pays like an order; a refusal only frees the spot.
+            const PlayChoice::CustomerAnswer answer = Answer(*customer);
+            if (answer != PlayChoice::CustomerAnswer::Wait)
+                offer(Kind::Customer, customer, customer->transform()->position(),
+                      answer == PlayChoice::CustomerAnswer::Sell ? kRestockPriority : kSpendPriority,
+                      int(answer));
+        }
     const double gold = PlayerPrefSave::Gold();
     const int level = PlayerPrefSave::LevelCurrent();
     for (const Ref<UnlockItem>& ref : plots_) {
@@ -382,6 +401,8 @@ bool PlayBot::Work(float now) {
             return WorkPlot(*static_cast<UnlockItem*>(target));
         case Kind::Order:
             return WorkOrders();
+        case Kind::Customer:
+            return WorkCustomer(*static_cast<CustomerController*>(target), now);
         case Kind::Storage:
             return WorkStorage();
         case Kind::Wheel:
@@ -411,17 +432,7 @@ bool PlayBot::WorkField(FieldController& field) {
         return true;
     }
     // Sowing wants the bare cells, harvesting the ones with a plant: the nearest next.
-    const ItemOnField* next = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const Ref<ItemOnField>& ref : field.ListItemOnField) {
-        const ItemOnField* cell = ref.Get();
-        if (!cell || cell->onTree != harvesting) continue;
-        const float d = glm::distance(Flat(cell->transform()->position()), Flat(farmer->position()));
-        if (d < best) {
-            best = d;
-            next = cell;
-        }
-    }
+    const ItemOnField* next = BotHands::NextCell(field, harvesting);
     if (next)
         hands_.WalkTo(next->transform()->position(), 0.f);
     else
@@ -564,6 +575,45 @@ bool PlayBot::WorkOrders() {
     return false;
 }
 
+bool PlayBot::WorkCustomer(CustomerController& customer, float now) {
+    if (customer.currentStatusCustomer != StatusCustomer::WaitOder) {
+        // Paid and on the way home: served.
+        if (task_->tried >= 0 && customer.lastStatusCustomer == StatusCustomer::Pay) ++customersServed_;
+        return false;
+    }
+    UICustomer* panel = BotHands::CustomerPanel();
+    if (panel && panel->customer.Get() == &customer) {
+        task_->opened = true;
+        hands_.Release();
+        // The stock may have moved on the way: the panel is answered as it reads now.
+        switch (Answer(customer)) {
+            case PlayChoice::CustomerAnswer::Sell:
+                if (hands_.Tap(BotHands::CustomerSellButton())) {
+                    task_->tried = 1;
+                    return true;
+                }
+                break;
+            case PlayChoice::CustomerAnswer::Refuse:
+                if (hands_.Tap(panel->btnRefuse.Get())) return true;
+                break;
+            case PlayChoice::CustomerAnswer::Wait:
+                break;
+        }
+        // Left waiting: the cross closes the panel.
+        if (Button* close = CloseButton(panel); close && hands_.Tap(close)) return true;
+        return false;
+    }
+    if (task_->opened) return false;
+    // The customer's panel opens as the farmer walks into them; standing there with it shut, the
+    // farmer steps out and in again.
+    const Transform* farmer = BotHands::Farmer();
+    if (!farmer) return false;
+    task_->at = customer.transform()->position();
+    const float distance = glm::distance(Flat(farmer->position()), Flat(task_->at));
+    Approach(distance < kCustomerZoneDistance, distance <= kCustomerReach, false, now);
+    return true;
+}
+
 bool PlayBot::WorkStorage() {
     UIStorageHouse* storage = storage_.Get();
     if (!storage) return false;
@@ -685,6 +735,30 @@ std::optional<int> PlayBot::SaleFor() const {
     return best;
 }
 
+std::vector<int> PlayBot::Made() const {
+    std::vector<int> made;
+    const DataManager* data = DataManager::instance.Get();
+    const auto active = [](const Component* c) { return c && c->gameObject()->activeInHierarchy(); };
+    for (const Ref<FieldController>& ref : fields_)
+        if (active(ref.Get())) made.push_back(ref->idProduct);
+    for (const Ref<AnimalController>& ref : pens_)
+        if (active(ref.Get())) made.push_back(ref->idProduct);
+    for (const Ref<TreeController>& ref : trees_)
+        if (active(ref.Get())) made.push_back(ref->idProduct);
+    for (const Ref<MachineController>& ref : machines_)
+        if (active(ref.Get()))
+            for (const ListProduce& recipe : ref->listProduce)
+                if (LevelReached(data, recipe.idProduct)) made.push_back(recipe.idProduct);
+    return made;
+}
+
+PlayChoice::CustomerAnswer PlayBot::Answer(const CustomerController& customer) const {
+    std::vector<PlayChoice::OrderLine> request;
+    for (const ItemOderNeed& need : customer.oder.ProductNeed)
+        request.push_back({need.idProduct, need.countNeed});
+    return PlayChoice::AnswerCustomer(request, Stock(), Kept(), Made());
+}
+
 bool PlayBot::OrderToClaim() const {
     const UIOder* board = board_.Get();
     if (!board) return false;
@@ -695,6 +769,26 @@ bool PlayBot::OrderToClaim() const {
         if (!lines.empty() && PlayChoice::ClaimOrder(lines, stock)) return true;
     }
     return false;
+}
+
+std::vector<const Component*> PlayBot::Panels(Kind kind) const {
+    switch (kind) {
+        case Kind::Machine:
+            return {machinePanel_.Get()};
+        case Kind::Order:
+            return {board_.Get()};
+        case Kind::Storage:
+            return {storage_.Get(), storage_ ? storage_->popupSell.Get() : nullptr};
+        case Kind::Wheel:
+            return {wheel_.Get()};
+        case Kind::Customer:
+            if (const UICustomer* panel = BotHands::CustomerPanel();
+                panel && panel->customer.Get() == task_->target.Get())
+                return {panel};
+            return {};
+        default:
+            return {};
+    }
 }
 
 Button* PlayBot::ActionButton(int index) {

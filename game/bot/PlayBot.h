@@ -20,6 +20,7 @@ namespace hm {
 class AnimalController;
 class Button;
 class Component;
+class CustomerController;
 class FieldController;
 class FortuneWheelManager;
 class MachineController;
@@ -34,7 +35,8 @@ class UnlockItem;
 // Plays the farm as a steady player would, through the screen only, once the tutorial is done
 // (it plays the tutorial first when the save is not past it): harvests and sows the fields, picks
 // the ripe trees, feeds the pens from storage and collects their yield, collects the machines'
-// output and starts the recipe that pays most, hands in the orders the stock covers, buys the
+// output and starts the recipe that pays most, hands in the orders the stock covers, serves the
+// waiting customers it has the goods for (and refuses those asking what the farm does not make), buys the
 // plots its gold pays off, takes the wheel's free spin and sells from storage what piles up past
 // the farm's needs. It never pays gems or watches an advertisement of its own choosing; with
 // nothing to do it waits, and the time it waits is counted.
@@ -70,7 +72,7 @@ public:
     void EndFrame() override;
 
 private:
-    enum class Kind { Field, Pen, Tree, Machine, Plot, Order, Storage, Wheel };
+    enum class Kind { Field, Pen, Tree, Machine, Plot, Order, Customer, Storage, Wheel };
     struct Task {
         Kind kind = Kind::Field;
         Ref<Component> target;
@@ -103,6 +105,7 @@ private:
     bool WorkMachine(MachineController& machine);
     bool WorkPlot(UnlockItem& plot);
     bool WorkOrders();
+    bool WorkCustomer(CustomerController& customer, float now);
     bool WorkStorage();
     bool WorkWheel(float now);
     void Drop(float now);
@@ -114,7 +117,12 @@ private:
     PlayChoice::Stock Plans() const;
     std::optional<int> RecipeFor(const MachineController& machine) const;
     std::optional<int> SaleFor() const;
+    // The products something on the farm makes: its fields, pens, trees and unlocked recipes.
+    std::vector<int> Made() const;
+    PlayChoice::CustomerAnswer Answer(const CustomerController& customer) const;
     bool OrderToClaim() const;
+    // The panels a job works in, left open while it runs.
+    std::vector<const Component*> Panels(Kind kind) const;
     Button* ActionButton(int index);
     Button* HudButton(const char* path) const;
     static Button* CloseButton(const Component* panel);

@@ -1,5 +1,6 @@
 #include "game/bot/PlayChoice.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <glm/geometric.hpp>
@@ -38,6 +39,17 @@ bool ClaimOrder(const std::vector<OrderLine>& lines, const Stock& stock) {
     for (const OrderLine& line : lines)
         if (Held(stock, line.idProduct) < line.count) return false;
     return true;
+}
+
+CustomerAnswer AnswerCustomer(const std::vector<OrderLine>& request, const Stock& stock, const Stock& kept,
+                              const std::vector<int>& made) {
+    bool covered = true;
+    for (const OrderLine& line : request) {
+        if (Held(stock, line.idProduct) - Held(kept, line.idProduct) >= line.count) continue;
+        covered = false;
+        if (std::find(made.begin(), made.end(), line.idProduct) == made.end()) return CustomerAnswer::Refuse;
+    }
+    return covered ? CustomerAnswer::Sell : CustomerAnswer::Wait;
 }
 
 Stock Plans(const std::vector<PenFood>& pens, const std::vector<std::vector<ItemMaterial>>& recipes) {

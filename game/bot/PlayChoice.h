@@ -54,6 +54,15 @@ struct PenFood {
 };
 Stock Plans(const std::vector<PenFood>& pens, const std::vector<std::vector<ItemMaterial>>& recipes);
 
+// A waiting customer's request, judged on the stock as the storage shows it: sold when the
+// stock covers every line over what is kept (the pens' food, the open orders' lines, so that the
+// board is not starved); refused when a short line is a product nothing on the farm makes yet (the
+// waiting spot is better free for a request the farm can fill); otherwise the customer is left
+// waiting while the farm makes the rest. made lists the products the farm makes.
+enum class CustomerAnswer { Sell, Refuse, Wait };
+CustomerAnswer AnswerCustomer(const std::vector<OrderLine>& request, const Stock& stock, const Stock& kept,
+                              const std::vector<int>& made);
+
 // The recipe to start next on a machine: an idle one whose materials the stock holds over what is
 // kept (the pens' food, the open orders), paying most (its output's price over its materials');
 // none when nothing idle pays. A recipe is unlocked once the player's level has reached its output.

@@ -8,13 +8,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/World.h"
-#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "game/commerce/PlayerController.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameManager.h"
@@ -28,15 +24,12 @@
 #include "game/farm/MachineController.h"
 #include "game/farm/MainHouse.h"
 #include "game/farm/UnlockItem.h"
-#include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UIMission.h"
-#include "game/services/AdManager.h"
 #include "game/ui/BaseUI.h"
 #include "game/ui/ItemOder.h"
 #include "game/ui/ItemUIMachine.h"
 #include "game/ui/OderHouse.h"
 #include "game/ui/UIAction.h"
-#include "game/ui/UICustomer.h"
 #include "game/ui/UIMachine.h"
 #include "game/ui/UIOder.h"
 
@@ -47,10 +40,6 @@ namespace {
 // The action panel's buttons that cost nothing, by their place in its list: Harvest, Seed,
 // HarvestTree, AnimalHarvest, AnimalEat. Gems and advertisements are the player's to spend.
 constexpr int kFreeActions[] = {2, 0, 6, 4, 3};
-// The buttons that close a popup.
-constexpr const char* kCloseButtons[] = {"BtnOk", "BtnClose"};
-// Time for the game to answer a tap before the bot looks again.
-constexpr float kTapSeconds = 0.3f;
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -62,19 +51,6 @@ std::string Seconds(float s) {
     return text;
 }
 
-template <class T>
-std::vector<T*> InLoadedScenes() {
-    std::vector<T*> out;
-    for (Scene* scene : World::Current().LoadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            for (T* t : root->GetComponentsInChildren<T>()) out.push_back(t);
-    return out;
-}
-
-bool Usable(const Button* button) {
-    return button && button->gameObject()->activeInHierarchy() && button->IsInteractable();
-}
-
 }  // namespace
 
 static_assert(TutorialBot::kWholeTutorial == UIMission::kLastMission);
@@ -84,15 +60,15 @@ TutorialBot::TutorialBot(std::ostream& out, std::function<void()> onFinish, int 
 
 void TutorialBot::EndFrame() {
     if (finished()) return;
-    if (!finger_.busy() && Ready()) Decide();
-    finger_.Flush();
+    if (!hands_.busy() && Ready()) Decide();
+    hands_.Flush();
 }
 
 bool TutorialBot::Ready() {
     if (playing_) return true;
     // A player starts once the farm is up and the loading screen has made way for the mission.
     const UIMission* mission = UIMission::instance.Get();
-    if (!Farmer() || !EventSystem::current()) return false;
+    if (!BotHands::Farmer() || !EventSystem::current()) return false;
     if (PlayerPrefSave::IdMissionCurrent() <= UIMission::kLastMission && !(mission && mission->IsShown()))
         return false;
     playing_ = true;
@@ -110,19 +86,19 @@ void TutorialBot::Decide() {
                              : "mission " + std::to_string(goalMission_) + " is done, as asked");
     if (now - startedAt_ > kMaxSeconds)
         return Finish(kStuckExitCode, "ran out of time at mission " + std::to_string(mission_));
-    if (now < calmUntil_) return;
+    if (!hands_.Calm(now)) return;
 
-    if (WatchAdvertisement()) return;
-    if (Button* serve = ServeButton(); serve && TapButton(serve)) return;
+    if (hands_.WatchAdvertisement()) return;
+    if (Button* serve = ServeButton(); serve && hands_.Tap(serve)) return;
     Transform* target = Target();
     if (Transform* supply = target ? Supply() : nullptr) target = supply;
     UnlockItem* plot = LockedPlot(target);
     if (!plot) target = Working(target);
     MachineController* machine = plot ? nullptr : MachineOf(target);
     const BaseUI* machinePopup = MachinePopupFor(machine);
-    if (Button* close = PopupCloseButton(machinePopup); close && TapButton(close)) return;
+    if (Button* close = hands_.PopupCloseButton({machinePopup}); close && hands_.Tap(close)) return;
     if (machinePopup) {
-        finger_.Release();
+        hands_.Release();
         steppingOut_ = false;
         reopenTries_ = 0;
         if (WorkMachine(*MachinePanel())) {
@@ -135,20 +111,20 @@ void TutorialBot::Decide() {
     if (manager && manager->pauseControl) {
         // Something the bot cannot close holds the farmer (the camera showing what a level
         // brought, for one): wait for it, and count none of the wait as standing idle.
-        finger_.Release();
+        hands_.Release();
         idleSince_ = -1.f;
         return;
     }
     if (!target) {
         // A mission has just been completed and the next one is not shown yet.
-        finger_.Release();
+        hands_.Release();
         return;
     }
     if (machine && steppingOut_) return StepOutOf(*machine);
 
     if (AtTarget(target)) {
         if (plot) return StandOnPlot(*plot);
-        if (Button* action = FreeActionButton(); action && TapButton(action)) {
+        if (Button* action = FreeActionButton(); action && hands_.Tap(action)) {
             idleSince_ = -1.f;
             return;
         }
@@ -157,7 +133,7 @@ void TutorialBot::Decide() {
             idleSince_ = -1.f;
             return;
         }
-        finger_.Release();
+        hands_.Release();
         if (field && field->currentStatus == StatusField::growing) {
             idleSince_ = -1.f;  // the crop is on its way
             return;
@@ -189,19 +165,19 @@ void TutorialBot::Decide() {
         closest_ = std::numeric_limits<float>::max();
     }
     const glm::vec3 goal = Goal(target);
-    const float distance = glm::distance(Flat(Farmer()->position()), Flat(goal));
-    if (distance < closest_ - 0.5f || !finger_.steering()) {
+    const float distance = glm::distance(Flat(BotHands::Farmer()->position()), Flat(goal));
+    if (distance < closest_ - 0.5f || !hands_.steering()) {
         closest_ = std::min(closest_, distance);
         closestAt_ = now;
     }
     if (now - closestAt_ > kStuckSeconds)
         return Finish(kStuckExitCode, "stuck at mission " + std::to_string(mission_) + " on the way to " +
                                           target->name() + ", " + Seconds(distance) + " units short");
-    WalkTo(goal);
+    hands_.WalkTo(goal, 0.f);
 }
 
 void TutorialBot::Idle(const Transform& target) {
-    finger_.Release();
+    hands_.Release();
     const float now = Time::time();
     if (idleSince_ < 0.f) idleSince_ = now;
     if (now - idleSince_ >= kIdleSeconds)
@@ -210,7 +186,7 @@ void TutorialBot::Idle(const Transform& target) {
 }
 
 void TutorialBot::StandOnPlot(UnlockItem& plot) {
-    finger_.Release();
+    hands_.Release();
     const float now = Time::time();
     if (plot.price != paidPrice_) {
         paidPrice_ = plot.price;
@@ -234,7 +210,8 @@ bool TutorialBot::WorkMachine(UIMachine& panel) {
     for (const Ref<ItemUIMachine>& ref : panel.ListProduce) {
         const ItemUIMachine* row = ref.Get();
         if (!row || !row->gameObject()->activeInHierarchy()) continue;
-        if (Button* collect = row->btnHarvest.Get(); Usable(collect) && TapButton(collect)) return true;
+        if (Button* collect = row->btnHarvest.Get(); BotHands::Usable(collect) && hands_.Tap(collect))
+            return true;
         // A running or queued recipe shows its ring or its wait sign, which take no taps.
         for (const Ref<Button>& sign : {row->btnInProduce, row->btnWait})
             busy = busy || (sign && sign->gameObject()->activeInHierarchy());
@@ -248,7 +225,8 @@ bool TutorialBot::WorkMachine(UIMachine& panel) {
                             (recipe >= 0 && size_t(recipe) < machine->listProduce.size() &&
                              machine->listProduce[size_t(recipe)].idProduct == supplying_);
         Button* produce = row->btnProduce.Get();
-        if (wanted && Usable(produce) && Affordable(*machine, recipe) && TapButton(produce)) return true;
+        if (wanted && BotHands::Usable(produce) && Affordable(*machine, recipe) && hands_.Tap(produce))
+            return true;
     }
     return false;
 }
@@ -283,7 +261,7 @@ Transform* TutorialBot::Supplier(int product, int count, int depth, int& making)
     if (PlayerPrefSave::GetTotalProduct(product) >= count || depth > kSupplyDepth) return nullptr;
     making = product;
     const auto active = [](const Component* c) { return c->gameObject()->activeInHierarchy(); };
-    for (AnimalController* pen : InLoadedScenes<AnimalController>()) {
+    for (AnimalController* pen : BotHands::InLoadedScenes<AnimalController>()) {
         if (!active(pen) || pen->idProduct != product) continue;
         if (pen->status != StatusAnimal::hungry ||
             PlayerPrefSave::GetTotalProduct(pen->idFood) >= pen->foodNeed)
@@ -291,7 +269,7 @@ Transform* TutorialBot::Supplier(int product, int count, int depth, int& making)
         if (Transform* food = Supplier(pen->idFood, pen->foodNeed, depth + 1, making)) return food;
         making = product;
     }
-    for (MachineController* machine : InLoadedScenes<MachineController>()) {
+    for (MachineController* machine : BotHands::InLoadedScenes<MachineController>()) {
         if (!active(machine)) continue;
         for (size_t i = 0; i < machine->listProduce.size(); ++i) {
             const ListProduce& recipe = machine->listProduce[i];
@@ -305,7 +283,7 @@ Transform* TutorialBot::Supplier(int product, int count, int depth, int& making)
             making = product;
         }
     }
-    for (FieldController* field : InLoadedScenes<FieldController>())
+    for (FieldController* field : BotHands::InLoadedScenes<FieldController>())
         if (active(field) && field->idProduct == product) return field->transform();
     making = -1;
     return nullptr;
@@ -324,12 +302,12 @@ void TutorialBot::StepOutOf(const MachineController& machine) {
     glm::vec3 away = zone - machine.transform()->position();
     away.y = 0.f;
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec3(0.f, 0.f, -1.f);
-    const Transform* farmer = Farmer();
+    const Transform* farmer = BotHands::Farmer();
     if (!farmer || glm::distance(Flat(farmer->position()), Flat(zone)) > kStepOutDistance) {
         steppingOut_ = false;
-        return finger_.Release();
+        return hands_.Release();
     }
-    WalkTo(zone + away * (kStepOutDistance + 1.f));
+    hands_.WalkTo(zone + away * (kStepOutDistance + 1.f), 0.f);
 }
 
 void TutorialBot::ReportMissions() {
@@ -346,9 +324,7 @@ void TutorialBot::ReportMissions() {
 }
 
 void TutorialBot::Finish(int code, const std::string& why) {
-    finger_.Release();
-    while (finger_.Flush()) {
-    }
+    hands_.Drain();
     ReportMissions();
     out_ << "bot: " << why << " after " << Seconds(Time::time() - startedAt_) << " s of game time"
          << std::endl;
@@ -356,13 +332,8 @@ void TutorialBot::Finish(int code, const std::string& why) {
     if (onFinish_) onFinish_();
 }
 
-Transform* TutorialBot::Farmer() const {
-    const GameManager* manager = GameManager::instance.Get();
-    return manager ? manager->player.Get() : nullptr;
-}
-
 PlayerController* TutorialBot::FarmerControl() const {
-    Transform* farmer = Farmer();
+    Transform* farmer = BotHands::Farmer();
     return farmer ? farmer->gameObject()->GetComponent<PlayerController>() : nullptr;
 }
 
@@ -399,7 +370,7 @@ bool TutorialBot::AtTarget(Transform* target) const {
     // A pen is worked from outside its fence.
     if (const AnimalController* pen = target->gameObject()->GetComponent<AnimalController>())
         return pen->playerOnField;
-    const Transform* farmer = Farmer();
+    const Transform* farmer = BotHands::Farmer();
     return farmer && glm::distance(Flat(farmer->position()), Flat(Goal(target))) <= ArriveDistance(target);
 }
 
@@ -433,7 +404,7 @@ glm::vec3 TutorialBot::Goal(Transform* target) const {
 
 UIAction* TutorialBot::ActionPanel() {
     if (!actionPanel_) {
-        const std::vector<UIAction*> panels = InLoadedScenes<UIAction>();
+        const std::vector<UIAction*> panels = BotHands::InLoadedScenes<UIAction>();
         if (!panels.empty()) actionPanel_ = panels.front();
     }
     return actionPanel_.Get();
@@ -441,7 +412,7 @@ UIAction* TutorialBot::ActionPanel() {
 
 UIMachine* TutorialBot::MachinePanel() {
     if (!machinePanel_) {
-        const std::vector<UIMachine*> panels = InLoadedScenes<UIMachine>();
+        const std::vector<UIMachine*> panels = BotHands::InLoadedScenes<UIMachine>();
         if (!panels.empty()) machinePanel_ = panels.front();
     }
     return machinePanel_.Get();
@@ -459,37 +430,15 @@ Button* TutorialBot::FreeActionButton() {
     if (!ui || !ui->IsShown()) return nullptr;
     for (int index : kFreeActions) {
         if (size_t(index) >= panel->listBtnAction.size()) continue;
-        if (Button* button = panel->listBtnAction[size_t(index)].Get(); Usable(button)) return button;
-    }
-    return nullptr;
-}
-
-bool TutorialBot::WatchAdvertisement() {
-    const AdManager* ads = AdManager::Instance.Get();
-    auto* house = ads ? dynamic_cast<HouseAdNetwork*>(ads->network.Get()) : nullptr;
-    if (!house || house->showing() == HouseAdNetwork::Format::Nothing) return false;
-    finger_.Release();
-    // A rewarded one is watched to its reward, as a player who wants it would.
-    const bool done = house->showing() == HouseAdNetwork::Format::Interstitial || house->rewardEarned();
-    if (Button* close = house->btnClose.Get(); done && house->CanClose() && Usable(close)) TapButton(close);
-    return true;
-}
-
-Button* TutorialBot::PopupCloseButton(const BaseUI* keep) const {
-    for (const BaseUI* popup : InLoadedScenes<BaseUI>()) {
-        if (popup == keep || !popup->IsShown()) continue;
-        for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>()) {
-            if (!Usable(button)) continue;
-            for (const char* name : kCloseButtons)
-                if (button->gameObject()->name == name) return button;
-        }
+        if (Button* button = panel->listBtnAction[size_t(index)].Get(); BotHands::Usable(button))
+            return button;
     }
     return nullptr;
 }
 
 Button* TutorialBot::ServeButton() const {
     if (Button* deliver = OrderDeliverButton()) return deliver;
-    return CustomerSellButton();
+    return BotHands::CustomerSellButton();
 }
 
 Button* TutorialBot::OrderDeliverButton() const {
@@ -500,66 +449,14 @@ Button* TutorialBot::OrderDeliverButton() const {
     for (const Ref<ItemOder>& ref : board->listItemOder) {
         const ItemOder* card = ref.Get();
         if (!card || card->CountingDown() || !card->CheckCompleteOder()) continue;
-        if (Button* deliver = card->btnClaim.Get(); Usable(deliver)) return deliver;
+        if (Button* deliver = card->btnClaim.Get(); BotHands::Usable(deliver)) return deliver;
     }
     return nullptr;
-}
-
-Button* TutorialBot::CustomerSellButton() const {
-    for (const UICustomer* panel : InLoadedScenes<UICustomer>()) {
-        const BaseUI* popup = panel->popup.Get();
-        const CustomerController* customer = panel->customer.Get();
-        if (!popup || !popup->IsShown() || !customer) continue;
-        // Pressed without the goods, the customer only waits on; the farm must make them first.
-        if (!UIOder::IsComplete(customer->oder)) continue;
-        if (Button* sell = panel->btnSell.Get(); Usable(sell)) return sell;
-    }
-    return nullptr;
-}
-
-std::optional<glm::vec2> TutorialBot::SteeringPoint() const {
-    const EventSystem* events = EventSystem::current();
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
-    // Open ground low in the middle of the screen, where a thumb rests; further out if a panel
-    // covers it.
-    for (const glm::vec2 at : {glm::vec2(0.5f, 0.3f), glm::vec2(0.5f, 0.45f), glm::vec2(0.3f, 0.4f),
-                               glm::vec2(0.7f, 0.4f), glm::vec2(0.5f, 0.6f)}) {
-        const glm::vec2 point = at * screen;
-        if (!events || !events->IsPointerOverUI(point)) return point;
-    }
-    return std::nullopt;
-}
-
-bool TutorialBot::TapButton(Button* button) {
-    const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
-    const EventSystem* events = EventSystem::current();
-    if (!rect || !events) return false;
-    const auto corners = rect->GetWorldCorners();
-    const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    // Only what a finger can reach: the button must be the topmost thing at that point.
-    const GameObject* hit = events->Raycast(centre).object;
-    bool onButton = false;
-    for (const GameObject* o = hit; o && !onButton; o = o->parentObject())
-        onButton = o == button->gameObject();
-    if (!onButton) return false;
-    finger_.Tap(centre);
-    calmUntil_ = Time::time() + kTapSeconds;
-    return true;
-}
-
-void TutorialBot::WalkTo(const glm::vec3& point) {
-    const Transform* farmer = Farmer();
-    const std::optional<glm::vec2> origin = SteeringPoint();
-    if (!farmer || !origin) return finger_.Release();
-    const glm::vec2 way = Flat(point) - Flat(farmer->position());
-    if (glm::length(way) < 1e-3f) return finger_.Release();
-    // Screen right is world +x and screen up world +z, as the joystick reads them.
-    finger_.Steer(*origin, glm::normalize(way));
 }
 
 bool TutorialBot::WorkCells(FieldController& field) {
     const PlayerController* control = FarmerControl();
-    const Transform* farmer = Farmer();
+    const Transform* farmer = BotHands::Farmer();
     if (!control || !farmer) return false;
     const bool sowing =
         control->currentStatusPlayer == StatusPlayer::gieohat && field.currentStatus == StatusField::free;
@@ -567,20 +464,10 @@ bool TutorialBot::WorkCells(FieldController& field) {
         control->currentStatusPlayer == StatusPlayer::thuhoach && field.currentStatus == StatusField::havest;
     if (!sowing && !harvesting) return false;
 
-    const ItemOnField* next = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const Ref<ItemOnField>& ref : field.ListItemOnField) {
-        const ItemOnField* cell = ref.Get();
-        // Sowing wants the bare cells, harvesting the ones with a plant.
-        if (!cell || cell->onTree != harvesting) continue;
-        const float d = glm::distance(Flat(cell->transform()->position()), Flat(farmer->position()));
-        if (d < best) {
-            best = d;
-            next = cell;
-        }
-    }
+    // Sowing wants the bare cells, harvesting the ones with a plant.
+    const ItemOnField* next = BotHands::NextCell(field, harvesting);
     if (!next) return false;
-    WalkTo(next->transform()->position());
+    hands_.WalkTo(next->transform()->position(), 0.f);
     return true;
 }
 

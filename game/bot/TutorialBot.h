@@ -5,12 +5,11 @@
 #include <ostream>
 #include <string>
 
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
-#include "game/bot/BotFinger.h"
+#include "game/bot/BotHands.h"
 
 namespace hm {
 
@@ -94,7 +93,6 @@ private:
 
     // What the screen shows.
     Transform* Target() const;
-    Transform* Farmer() const;
     PlayerController* FarmerControl() const;
     FieldController* FieldOf(Transform* target) const;
     // The plot the mission points at, while it is still locked.
@@ -116,21 +114,13 @@ private:
     // The machine panel's popup while it shows machine.
     BaseUI* MachinePopupFor(const MachineController* machine);
     Button* FreeActionButton();
-    // True while a house advertisement is on screen: the bot waits it out and closes it.
-    bool WatchAdvertisement();
-    // A close button of a shown popup, other than keep's.
-    Button* PopupCloseButton(const BaseUI* keep) const;
     // Missions 6 and 7: the deliver button of a complete order on the open board, or the sell
-    // button of the open customer panel when the stock covers the request.
+    // button of the open customer panel when the stock covers the request (BotHands').
     Button* ServeButton() const;
     Button* OrderDeliverButton() const;
-    Button* CustomerSellButton() const;
     // How close the farmer must come: into the zone of a building or of a waiting customer.
     float ArriveDistance(Transform* target) const;
-    std::optional<glm::vec2> SteeringPoint() const;
 
-    bool TapButton(Button* button);
-    void WalkTo(const glm::vec3& point);
     bool WorkCells(FieldController& field);
     // True while the plot takes gold; stuck when it takes none for kIdleSeconds.
     void StandOnPlot(UnlockItem& plot);
@@ -144,7 +134,7 @@ private:
     std::function<void()> onFinish_;
     int goalMission_;
     std::optional<int> exitCode_;
-    BotFinger finger_;
+    BotHands hands_;
     Ref<UIAction> actionPanel_;
 
     bool playing_ = false;
@@ -155,7 +145,6 @@ private:
     float closest_ = 0.f;
     float closestAt_ = 0.f;
     Ref<Transform> walkingTo_;
-    float calmUntil_ = 0.f;  // after a tap, time for the game to answer
     Ref<UIMachine> machinePanel_;
     float paidPrice_ = -1.f;    // the plot's price left when the bot last looked
     bool steppingOut_ = false;  // leaving a machine's zone to walk back in

@@ -99,7 +99,9 @@ protected:
 // The columns of a trace row, by name.
 struct Row {
     int minute = 0, level = 0;
-    double exp = 0., gold = 0.;
+    double exp = 0., gold = 0., gems = 0.;
+    long stock = 0;
+    int plots = 0, orders = 0, customers = 0;
 };
 Row LastRow(const std::string& trace) {
     std::istringstream in(trace);
@@ -111,11 +113,12 @@ Row LastRow(const std::string& trace) {
     Row row;
     char comma;
     std::istringstream fields(last);
-    fields >> row.minute >> comma >> row.level >> comma >> row.exp >> comma >> row.gold;
+    fields >> row.minute >> comma >> row.level >> comma >> row.exp >> comma >> row.gold >> comma >>
+        row.gems >> comma >> row.stock >> comma >> row.plots >> comma >> row.orders >> comma >> row.customers;
     return row;
 }
 
-TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceAndNothingWrongInTheLog) {
+TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceACustomerServedAndNothingWrongInTheLog) {
     PastTheTutorial("ten");
     const PlayedRun run = Play("ten", 600.f, 5);
     EXPECT_EQ(run.exitCode, 0) << run.printed;
@@ -134,6 +137,8 @@ TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceA
     const Row last = LastRow(run.trace);
     EXPECT_GT(last.gold, 60.) << run.trace;
     EXPECT_GT(last.level, 3) << run.trace;
+    // From level 4 customers walk in; the bot sells to them through their panel.
+    EXPECT_GE(last.customers, 1) << run.trace;
 }
 
 // A fresh farm: the tutorial first, then the farm; gold goes into the tutorial's plots.

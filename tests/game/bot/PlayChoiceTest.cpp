@@ -61,6 +61,30 @@ TEST(PlayChoiceTest, AnOrderIsClaimedOnlyWhenTheStockCoversEveryLine) {
     EXPECT_FALSE(PlayChoice::ClaimOrder(order, Stock{0, 0, 6}));     // bread beyond the list
 }
 
+TEST(PlayChoiceTest, ACustomerIsSoldToOverWhatIsKeptRefusedWhatTheFarmCannotMakeElseLeftWaiting) {
+    using Answer = PlayChoice::CustomerAnswer;
+    const std::vector<int> made{0, 2, 3};  // the farm makes wheat, eggs and bread, no corn
+    struct Case {
+        std::vector<PlayChoice::OrderLine> request;
+        Stock stock;
+        Stock kept;
+        Answer answer;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{{2, 4}}, {0, 0, 4}, {}, Answer::Sell, "the stock covers it"},
+        {{{2, 4}, {3, 1}}, {0, 0, 9, 2}, {0, 0, 5, 1}, Answer::Sell, "covered with the kept goods left"},
+        {{{2, 4}}, {0, 0, 6}, {0, 0, 3}, Answer::Wait, "selling would take the eggs an order needs"},
+        {{{2, 4}}, {0, 0, 3}, {}, Answer::Wait, "one egg short, and the hens lay more"},
+        {{{1, 2}}, {}, {}, Answer::Refuse, "nothing on the farm makes corn"},
+        {{{2, 4}, {1, 2}}, {0, 0, 4}, {}, Answer::Refuse, "the eggs are there, the corn never will be"},
+        {{{1, 2}}, {0, 2}, {}, Answer::Sell, "the corn in storage sells, though the farm makes none"},
+        {{{7, 1}}, {0, 0, 4}, {}, Answer::Refuse, "a product past the stock's list"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayChoice::AnswerCustomer(c.request, c.stock, c.kept, made), c.answer) << c.why;
+}
+
 TEST(PlayChoiceTest, TheRecipeStartedIsAnIdleUnlockedOneThatPaysWithTheHensFoodKept) {
     const std::vector<ItemProduct> products = Products();
     const PlayChoice::RecipeSight bread{3, StatusMachine::none, {{0, 3}}, true};
