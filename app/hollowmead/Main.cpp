@@ -3,12 +3,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "app/hollowmead/SaveDump.h"
 #include "engine/app/App.h"
+#include "engine/app/HeapTrim.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
@@ -25,11 +23,7 @@
 #include "game/services/ServiceSettings.h"
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Each of the software rasteriser's worker threads would get a malloc arena of its own, and
-    // the part-used pages of a dozen arenas add megabytes to the game's peak; two serve as well.
-    mallopt(M_ARENA_MAX, 2);
-#endif
+    hm::HeapTrim::CapArenas();
     hm::GameCommandLine cl;
     std::string error;
     if (!hm::GameCommandLine::Parse(argc, argv, cl, &error)) {

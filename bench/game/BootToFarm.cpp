@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/UnlockItem.h"
@@ -43,6 +44,13 @@ int BuyEveryPlot(World& world) {
             ++plots;
         }
     return plots;
+}
+
+bool LoadingClosed() {
+    GameObject* loading = GameObject::Find("UILoading");
+    if (!loading) return true;
+    const CanvasGroup* group = loading->GetComponent<CanvasGroup>();
+    return !loading->activeInHierarchy() || (group && !group->blocksRaycasts && group->alpha <= 0.f);
 }
 
 }  // namespace hm::bench

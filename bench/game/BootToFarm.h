@@ -16,4 +16,7 @@ bool BootToFarm(benchmark::State& state, World& world);
 // shown (and starts) as on a farm where everything has been bought. Returns how many plots.
 int BuyEveryPlot(World& world);
 
+// True once the loading screen has closed (or when there is none).
+bool LoadingClosed();
+
 }  // namespace hm::bench

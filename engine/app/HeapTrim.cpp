@@ -29,4 +29,10 @@ void HeapTrim::ReleaseFreeHeap() {
 #endif
 }
 
+void HeapTrim::CapArenas() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 }  // namespace hm

@@ -23,6 +23,10 @@ public:
 
     // Returns the C library's free heap pages to the system now.
     static void ReleaseFreeHeap();
+    // Each of the software rasteriser's worker threads would get a malloc arena of its own, and
+    // the part-used pages of a dozen arenas add megabytes to the game's peak; two serve as well.
+    // Called first thing, before any thread starts.
+    static void CapArenas();
 
 private:
     std::function<void()> release_;

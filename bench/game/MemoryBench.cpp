@@ -1,0 +1,147 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "bench/game/BootToFarm.h"
+#include "engine/app/HeapTrim.h"
+#include "engine/core/World.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+#include "game/core/PlayerPrefSave.h"
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+
+// The process's peak and current resident memory, in kB, from the kernel's account.
+std::pair<long, long> PeakAndResident() {
+    std::ifstream status("/proc/self/status");
+    long peak = -1, now = -1;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0) now = std::stol(line.substr(6));
+    }
+    return {peak, now};
+}
+
+// Where the resident memory is now, in kB, by kind of mapping: the compiler library the software
+// rasteriser builds its shaders with, the GL driver, the other libraries (the game's own code
+// among them), the C heap's main arena, executable anonymous memory (the shaders the rasteriser
+// compiled) and the rest of the anonymous memory (malloc's other arenas and large blocks, the
+// driver's buffers and textures, thread stacks).
+std::map<std::string, long> ResidentByMapping() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> kB;
+    std::string kind;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            kB[kind] += std::stol(line.substr(4));
+            continue;
+        }
+        // A mapping's header: address range, permissions, offset, device, inode, path.
+        std::istringstream header(line);
+        std::string range, perms, offset, device, inode, path;
+        if (!(header >> range >> perms >> offset >> device >> inode) || range.find('-') == std::string::npos)
+            continue;
+        std::getline(header >> std::ws, path);
+        if (path.find("libLLVM") != std::string::npos)
+            kind = "llvm_kB";
+        else if (path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos ||
+                 path.find("libGL") != std::string::npos || path.find("libEGL") != std::string::npos ||
+                 path.find("libglapi") != std::string::npos)
+            kind = "driver_libs_kB";
+        else if (path == "[heap]")
+            kind = "main_heap_kB";
+        else if (path.empty() || path[0] == '[')
+            kind = perms.find('x') != std::string::npos ? "jit_code_kB" : "anon_kB";
+        else
+            kind = "other_files_kB";
+    }
+    return kB;
+}
+
+// What the drawn scene's meshes and textures keep on the CPU side, in kB (the driver holds a
+// copy of each as well).
+std::pair<double, double> SceneCpuCopies() {
+    std::set<const hm::Mesh*> meshes;
+    std::set<const hm::Texture*> textures;
+    const hm::RenderRegistry& reg = hm::RenderRegistry::Get();
+    for (const hm::MeshRenderer* r : reg.meshRenderers) {
+        if (r->mesh) meshes.insert(r->mesh.get());
+        if (r->material && r->material->texture) textures.insert(r->material->texture.get());
+    }
+    for (const hm::SpriteRenderer* s : reg.sprites)
+        if (s->texture) textures.insert(s->texture.get());
+    double meshBytes = 0, textureBytes = 0;
+    for (const hm::Mesh* m : meshes)
+        meshBytes +=
+            double(m->vertices.capacity() * sizeof(hm::Vertex) + m->indices.capacity() * sizeof(uint32_t));
+    for (const hm::Texture* t : textures) textureBytes += double(t->pixels().capacity());
+    return {meshBytes / 1024.0, textureBytes / 1024.0};
+}
+
+// Peak memory of the game with the whole farm drawn: the tutorial done, every plot bought, ten
+// seconds of the farm at 540 × 960 in an offscreen window after the loading screen, with the
+// game's own allocator settings. The kernel's peak counts the whole process, so run it alone
+// (--benchmark_filter=BM_FarmPeakMemory): the GL context must be the process's first, as in the
+// game. The counters after the peak split the resident memory at the end by kind of mapping and
+// give what the C heap holds in use.
+void BM_FarmPeakMemory(benchmark::State& state) {
+    hm::HeapTrim::CapArenas();
+    for (auto _ : state) {
+        hm::WindowOptions wo;
+        wo.offscreen = true;
+        wo.width = 540;
+        wo.height = 960;
+        wo.vsync = false;
+        std::string error;
+        std::unique_ptr<hm::Window> window = hm::Window::Create(wo, &error);
+        if (!window) return state.SkipWithError(error.c_str());
+        auto renderer = std::make_unique<hm::Renderer>(window->isEs());
+        if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
+        const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+        hm::World world;
+        if (!hm::bench::BootToFarm(state, world)) return;
+        hm::PlayerPrefSave::SetIdMissionCurrent(9);
+        state.counters["plots_bought"] = hm::bench::BuyEveryPlot(world);
+        auto drawFrame = [&] {
+            world.Step(kStep);
+            renderer->Render(frame);
+            window->Present();
+        };
+        for (int i = 0; i < 60 * 10 && !hm::bench::LoadingClosed(); ++i) drawFrame();
+        if (!hm::bench::LoadingClosed()) return state.SkipWithError("the loading screen did not close");
+        for (int i = 0; i < 60 * 10; ++i) drawFrame();
+        glFinish();
+
+        const auto [peak, resident] = PeakAndResident();
+        state.counters["peak_MB"] = double(peak) / 1024.0;
+        state.counters["rss_MB"] = double(resident) / 1024.0;
+        for (const auto& [kind, kB] : ResidentByMapping()) state.counters[kind] = double(kB);
+        const auto [meshKB, textureKB] = SceneCpuCopies();
+        state.counters["mesh_cpu_kB"] = meshKB;
+        state.counters["texture_cpu_kB"] = textureKB;
+#if defined(__GLIBC__)
+        const struct mallinfo2 heap = mallinfo2();
+        state.counters["malloc_in_use_kB"] = double(heap.uordblks + heap.hblkhd) / 1024.0;
+#endif
+    }
+}
+BENCHMARK(BM_FarmPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
