@@ -29,6 +29,8 @@ public:
     virtual ~AudioBackend() = default;
 
     virtual const char* Name() const = 0;
+    // Whether sounds are heard, so clips need their samples; otherwise only their lengths count.
+    virtual bool Audible() const = 0;
     // Starts a sound; 0 when it cannot be played (no free voice, unplayable clip).
     virtual VoiceId Start(const PlayRequest& request) = 0;
     virtual void SetGain(VoiceId voice, float gain) = 0;

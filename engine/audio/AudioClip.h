@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +13,12 @@ struct AudioClip {
     std::string name;
     int sampleRate = 22050;
     std::vector<int16_t> samples;
+    // A clip made only to be timed, for a back end that plays nothing, has its length here and no
+    // samples.
+    size_t timedFrames = 0;
 
-    float length() const { return sampleRate > 0 ? float(samples.size()) / float(sampleRate) : 0.f; }
+    size_t frames() const { return samples.empty() ? timedFrames : samples.size(); }
+    float length() const { return sampleRate > 0 ? float(frames()) / float(sampleRate) : 0.f; }
 };
 
 }  // namespace hm

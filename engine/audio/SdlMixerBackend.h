@@ -22,6 +22,7 @@ public:
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
     const char* Name() const override { return "sdl2_mixer"; }
+    bool Audible() const override { return true; }
     VoiceId Start(const PlayRequest& request) override;
     void SetGain(VoiceId voice, float gain) override;
     void Halt(VoiceId voice) override;

@@ -5,7 +5,7 @@
 namespace hm {
 
 VoiceId SilentAudioBackend::Start(const PlayRequest& request) {
-    if (!request.clip || request.clip->samples.empty()) return 0;
+    if (!request.clip || request.clip->frames() == 0) return 0;
     const VoiceId id = nextId_++;
     voices_.push_back({id, request, request.gain, 0.f});
     events_.push_back({EventKind::Play, id, request});

@@ -8,7 +8,8 @@
 namespace hm {
 
 // Plays nothing and keeps a record instead. A sound lasts its clip's length of Advance time
-// (forever when looping), so isPlaying behaves as with a device.
+// (forever when looping), so isPlaying behaves as with a device; a clip that is only timed, with
+// no samples, plays as long as a synthesised one.
 class SilentAudioBackend : public AudioBackend {
 public:
     enum class EventKind { Play, Stop };
@@ -25,6 +26,7 @@ public:
     };
 
     const char* Name() const override { return "silent"; }
+    bool Audible() const override { return false; }
     VoiceId Start(const PlayRequest& request) override;
     void SetGain(VoiceId voice, float gain) override;
     void Halt(VoiceId voice) override;

@@ -64,8 +64,8 @@ void Cluck(Synth& s, float t, float freq, float length, float amp) {
                .filter = {FilterType::Bandpass, 1100.f, 0.f, 2.f}});
 }
 
-AudioClip Click(int sr) {
-    Synth s(sr);
+AudioClip Click(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{.duration = 0.03f,
                .freq = 1500.f,
                .freqEnd = 1000.f,
@@ -79,8 +79,8 @@ AudioClip Click(int sr) {
     return s.ToClipNormalized("click", 0.5f);
 }
 
-AudioClip PopupClose(int sr) {
-    Synth s(sr);
+AudioClip PopupClose(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{.duration = 0.12f,
                .freq = 700.f,
                .freqEnd = 380.f,
@@ -97,8 +97,8 @@ AudioClip PopupClose(int sr) {
     return s.ToClipNormalized("popup close", 0.5f);
 }
 
-AudioClip PopupOpen(int sr) {
-    Synth s(sr);
+AudioClip PopupOpen(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{.duration = 0.12f,
                .freq = 380.f,
                .freqEnd = 760.f,
@@ -110,8 +110,8 @@ AudioClip PopupOpen(int sr) {
 }
 
 // A pen or decoration item: a rising arpeggio of bells with a soft shimmer.
-AudioClip UnlockSparkle(int sr) {
-    Synth s(sr);
+AudioClip UnlockSparkle(SynthTarget out) {
+    Synth s(out);
     const float notes[] = {84.f, 88.f, 91.f, 96.f};
     for (int i = 0; i < 4; ++i) Bell(s, 0.07f * float(i), NoteHz(notes[i]), 0.5f, 0.35f);
     s.Add(Noise{.start = 0.1f,
@@ -124,8 +124,8 @@ AudioClip UnlockSparkle(int sr) {
 }
 
 // A field or tree: a wooden pop and two marimba notes.
-AudioClip UnlockWood(int sr) {
-    Synth s(sr);
+AudioClip UnlockWood(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{
         .duration = 0.03f, .freq = 200.f, .freqEnd = 700.f, .amp = 0.5f, .env = {0.002f, 0.03f, 0.f, 0.02f}});
     const float notes[] = {67.f, 74.f};
@@ -141,8 +141,8 @@ AudioClip UnlockWood(int sr) {
 }
 
 // A machine: two metal clanks, then a chime.
-AudioClip UnlockMachine(int sr) {
-    Synth s(sr);
+AudioClip UnlockMachine(SynthTarget out) {
+    Synth s(out);
     const float clanks[][2] = {{0.f, 220.f}, {0.12f, 330.f}};
     for (const auto& c : clanks) {
         s.Add(Tone{.start = c[0],
@@ -165,8 +165,8 @@ AudioClip UnlockMachine(int sr) {
 }
 
 // A product taken from a machine: a bubbly plop and a ding.
-AudioClip MachineHarvest(int sr) {
-    Synth s(sr);
+AudioClip MachineHarvest(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{.duration = 0.06f,
                .freq = 300.f,
                .freqEnd = 900.f,
@@ -177,8 +177,8 @@ AudioClip MachineHarvest(int sr) {
     return s.ToClipNormalized("machine harvest", 0.6f);
 }
 
-AudioClip FieldRustle(int sr) {
-    Synth s(sr);
+AudioClip FieldRustle(SynthTarget out) {
+    Synth s(out);
     const float hits[][2] = {{0.f, 0.5f}, {0.09f, 0.4f}, {0.2f, 0.45f}};
     uint32_t seed = 11;
     for (const auto& h : hits)
@@ -191,8 +191,8 @@ AudioClip FieldRustle(int sr) {
     return s.ToClipNormalized("field rustle", 0.5f);
 }
 
-AudioClip FieldDig(int sr) {
-    Synth s(sr);
+AudioClip FieldDig(SynthTarget out) {
+    Synth s(out);
     s.Add(Tone{
         .duration = 0.1f, .freq = 140.f, .freqEnd = 55.f, .amp = 0.8f, .env = {0.002f, 0.12f, 0.f, 0.05f}});
     s.Add(Noise{.duration = 0.12f,
@@ -210,8 +210,8 @@ AudioClip FieldDig(int sr) {
     return s.ToClipNormalized("field dig", 0.6f);
 }
 
-AudioClip FieldSwish(int sr) {
-    Synth s(sr);
+AudioClip FieldSwish(SynthTarget out) {
+    Synth s(out);
     s.Add(Noise{.duration = 0.18f,
                 .amp = 0.5f,
                 .env = {0.03f, 0.12f, 0.3f, 0.08f},
@@ -227,8 +227,8 @@ AudioClip FieldSwish(int sr) {
 }
 
 // A watering can: a soft hiss with droplets pattering through it.
-AudioClip Watering(int sr) {
-    Synth s(sr);
+AudioClip Watering(SynthTarget out) {
+    Synth s(out);
     s.Add(Noise{.duration = 1.8f,
                 .amp = 0.35f,
                 .env = {0.08f, 0.1f, 1.f, 0.2f},
@@ -248,8 +248,8 @@ AudioClip Watering(int sr) {
 }
 
 // Hen voices: clucks and a rising "bagawk".
-AudioClip HenCluckCall(int sr) {
-    Synth s(sr);
+AudioClip HenCluckCall(SynthTarget out) {
+    Synth s(out);
     for (float t : {0.f, 0.13f, 0.26f}) Cluck(s, t, 620.f, 0.05f, 0.8f);
     s.Add(Tone{.start = 0.42f,
                .duration = 0.22f,
@@ -266,8 +266,8 @@ AudioClip HenCluckCall(int sr) {
 
 // A cow: a buzzy low voice whose mouth opens from "mm" to "oo". The dairy pen picks one of
 // three at random, so they differ in length and pitch.
-AudioClip CowMoo(int sr, float duration, float freq, float freqEnd, const char* name) {
-    Synth s(sr);
+AudioClip CowMoo(SynthTarget out, float duration, float freq, float freqEnd, const char* name) {
+    Synth s(out);
     Tone voice{.duration = duration,
                .freq = freq,
                .freqEnd = freqEnd,
@@ -285,8 +285,8 @@ AudioClip CowMoo(int sr, float duration, float freq, float freqEnd, const char* 
 }
 
 // A product flying to storage: a short whoosh that lands with a pop.
-AudioClip FlyToStorage(int sr) {
-    Synth s(sr);
+AudioClip FlyToStorage(SynthTarget out) {
+    Synth s(out);
     s.Add(Noise{.duration = 0.22f,
                 .amp = 0.4f,
                 .env = {0.08f, 0.1f, 0.3f, 0.06f},
@@ -302,8 +302,8 @@ AudioClip FlyToStorage(int sr) {
     return s.ToClipNormalized("fly to storage", 0.55f);
 }
 
-AudioClip CoinsPaid(int sr) {
-    Synth s(sr);
+AudioClip CoinsPaid(SynthTarget out) {
+    Synth s(out);
     Coin(s, 0.f, 2100.f, 0.5f);
     Coin(s, 0.09f, 1850.f, 0.45f);
     Coin(s, 0.17f, 2300.f, 0.4f);
@@ -311,8 +311,8 @@ AudioClip CoinsPaid(int sr) {
 }
 
 // Level up: a brass pickup to a held chord, with bells on top.
-AudioClip LevelUpFanfare(int sr) {
-    Synth s(sr);
+AudioClip LevelUpFanfare(SynthTarget out) {
+    Synth s(out);
     auto brass = [&](float t, float note, float length, float amp) {
         s.Add(Tone{.start = t,
                    .duration = length,
@@ -332,8 +332,8 @@ AudioClip LevelUpFanfare(int sr) {
     return s.ToClipNormalized("level up", 0.8f);
 }
 
-AudioClip GoldIncome(int sr) {
-    Synth s(sr);
+AudioClip GoldIncome(SynthTarget out) {
+    Synth s(out);
     const float coins[][2] = {
         {0.f, 1800.f}, {0.06f, 2000.f}, {0.12f, 2250.f}, {0.18f, 2500.f}, {0.26f, 2800.f}};
     for (const auto& c : coins) Coin(s, c[0], c[1], 0.45f);
@@ -342,8 +342,8 @@ AudioClip GoldIncome(int sr) {
 }
 
 // The fortune wheel: a push, then a ratchet that ticks slower and slower.
-AudioClip WheelSpin(int sr) {
-    Synth s(sr);
+AudioClip WheelSpin(SynthTarget out) {
+    Synth s(out);
     s.Add(Noise{.duration = 0.4f,
                 .amp = 0.25f,
                 .env = {0.05f, 0.3f, 0.f, 0.1f},
@@ -368,8 +368,8 @@ AudioClip WheelSpin(int sr) {
 }
 
 // A completed sale: the register's clank, its bell, and a few coins.
-AudioClip Sale(int sr) {
-    Synth s(sr);
+AudioClip Sale(SynthTarget out) {
+    Synth s(out);
     s.Add(Noise{.duration = 0.04f,
                 .amp = 0.5f,
                 .env = {0.001f, 0.04f, 0.f, 0.03f},
@@ -395,64 +395,65 @@ const std::vector<int>& GameClipIndices() {
     return indices;
 }
 
-AudioClip SynthesizeEffect(int index, int sr) {
+AudioClip SynthesizeEffect(int index, SynthTarget out) {
     switch (index) {
         case 2:
-            return Click(sr);
+            return Click(out);
         case 3:
-            return PopupClose(sr);
+            return PopupClose(out);
         case 4:
-            return PopupOpen(sr);
+            return PopupOpen(out);
         case 5:
-            return UnlockSparkle(sr);
+            return UnlockSparkle(out);
         case 6:
-            return UnlockWood(sr);
+            return UnlockWood(out);
         case 7:
-            return UnlockMachine(sr);
+            return UnlockMachine(out);
         case 8:
-            return MachineHarvest(sr);
+            return MachineHarvest(out);
         case 9:
-            return FieldRustle(sr);
+            return FieldRustle(out);
         case 10:
-            return FieldDig(sr);
+            return FieldDig(out);
         case 11:
-            return FieldSwish(sr);
+            return FieldSwish(out);
         case 14:
-            return Watering(sr);
+            return Watering(out);
         case 15:
-            return CowMoo(sr, 1.1f, 118.f, 98.f, "cow moo");
+            return CowMoo(out, 1.1f, 118.f, 98.f, "cow moo");
         case 16:
-            return CowMoo(sr, 0.8f, 132.f, 112.f, "short moo");
+            return CowMoo(out, 0.8f, 132.f, 112.f, "short moo");
         case 17:
-            return CowMoo(sr, 1.4f, 104.f, 90.f, "long moo");
+            return CowMoo(out, 1.4f, 104.f, 90.f, "long moo");
         case 19:
-            return HenCluckCall(sr);
+            return HenCluckCall(out);
         case 20:
-            return FlyToStorage(sr);
+            return FlyToStorage(out);
         case 21:
-            return CoinsPaid(sr);
+            return CoinsPaid(out);
         case 22:
-            return LevelUpFanfare(sr);
+            return LevelUpFanfare(out);
         case 27:
-            return GoldIncome(sr);
+            return GoldIncome(out);
         case 28:
-            return WheelSpin(sr);
+            return WheelSpin(out);
         case 29:
-            return Sale(sr);
+            return Sale(out);
         default:
-            return AudioClip{.name = "", .sampleRate = sr, .samples = {}};
+            return AudioClip{.name = "", .sampleRate = out.sampleRate, .samples = {}};
     }
 }
 
-SoundBank SynthesizeSoundBank(int sampleRate) {
+SoundBank SynthesizeSoundBank(SynthTarget target) {
     // Every recipe is pure (its own seeded randomness, read-only tables), so the pieces are made
     // side by side: start-up waits for the longest piece rather than for the sum of them all.
-    auto music = std::async(std::launch::async, SynthesizeMusicLoop, sampleRate);
-    auto ambience = std::async(std::launch::async, SynthesizeAmbience, sampleRate);
+    // Timing them takes no time worth a thread.
+    const auto policy = target.samples ? std::launch::async : std::launch::deferred;
+    auto music = std::async(policy, SynthesizeMusicLoop, target);
+    auto ambience = std::async(policy, SynthesizeAmbience, target);
     std::vector<std::pair<int, std::future<AudioClip>>> effects;
     for (int index : GameClipIndices())
-        if (index > 1)
-            effects.emplace_back(index, std::async(std::launch::async, SynthesizeEffect, index, sampleRate));
+        if (index > 1) effects.emplace_back(index, std::async(policy, SynthesizeEffect, index, target));
 
     SoundBank bank;
     std::vector<AudioClip> loops = ambience.get();
@@ -462,7 +463,11 @@ SoundBank SynthesizeSoundBank(int sampleRate) {
     return bank;
 }
 
-const SoundBank& SharedSoundBank() {
+const SoundBank& SharedSoundBank(bool samples) {
+    if (!samples) {
+        static const SoundBank timed = SynthesizeSoundBank({22050, false});
+        return timed;
+    }
     static const SoundBank bank = SynthesizeSoundBank();
     return bank;
 }

@@ -16,8 +16,8 @@ const std::vector<Partial> kBird{{1.f, 1.f}, {2.f, 0.1f}};
 const std::vector<Partial> kSoft{{1.f, 1.f}, {2.f, 0.25f}, {3.f, 0.08f}};
 
 // Gusts of low, filtered noise whose ends wrap around the loop point, plus a little leaf rustle.
-Synth BreezeBed(int sr) {
-    Synth bed = Synth::Circular(sr, kAmbienceSeconds);
+Synth BreezeBed(SynthTarget out) {
+    Synth bed = Synth::Circular(out, kAmbienceSeconds);
     SynthRandom rng(101);
     for (int i = 0; i < 6; ++i) {
         const float lo = rng.Range(280.f, 380.f), hi = rng.Range(550.f, 750.f);
@@ -178,8 +178,8 @@ const std::vector<Note>& Melody() {
 
 }  // namespace
 
-std::vector<AudioClip> SynthesizeAmbience(int sampleRate) {
-    const Synth bed = BreezeBed(sampleRate);
+std::vector<AudioClip> SynthesizeAmbience(SynthTarget target) {
+    const Synth bed = BreezeBed(target);
     const Synth birds = Songbirds(bed);
     const Synth meadow = Meadow(bed);
     // One gain for both keeps the shared bed identical in each, which is what makes any pair meet.
@@ -190,18 +190,19 @@ std::vector<AudioClip> SynthesizeAmbience(int sampleRate) {
     return clips;
 }
 
-AudioClip SynthesizeMusicLoop(int sampleRate) {
-    Synth s = Synth::Circular(sampleRate, 8.f * kBar);
+AudioClip SynthesizeMusicLoop(SynthTarget target) {
+    Synth s = Synth::Circular(target, 8.f * kBar);
     const std::vector<std::vector<float>> chords{{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67},
                                                  {60, 64, 67}, {59, 64, 67}, {57, 60, 65}, {59, 62, 67}};
     const float roots[8] = {48, 45, 41, 43, 48, 40, 41, 43};
     // Repeated chords, bass notes and melody notes are rendered once, each on its own thread (a
     // render reads nothing shared), and then mixed in where they fall in a fixed order, so the
     // loop is the same on every start-up.
-    auto render = [sampleRate](std::vector<Tone> tones) {
-        return std::async(std::launch::async,
-                          [sampleRate, tones = std::move(tones)] {
-                              Synth part(sampleRate);
+    const auto policy = target.samples ? std::launch::async : std::launch::deferred;
+    auto render = [target, policy](std::vector<Tone> tones) {
+        return std::async(policy,
+                          [target, tones = std::move(tones)] {
+                              Synth part(target);
                               for (const Tone& tone : tones) part.Add(tone);
                               return part;
                           })

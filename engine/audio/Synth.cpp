@@ -118,19 +118,24 @@ float NoteHz(float midiNote) {
     return 440.f * std::exp2((midiNote - 69.f) / 12.f);
 }
 
-Synth::Synth(int sampleRate) : sampleRate_(sampleRate) {}
+Synth::Synth(SynthTarget target) : sampleRate_(target.sampleRate), samples_(target.samples) {}
 
-Synth::Synth(int sampleRate, size_t fixedLength)
-    : sampleRate_(sampleRate), circular_(true), buffer_(fixedLength, 0.f) {}
+Synth::Synth(SynthTarget target, size_t fixedLength)
+    : sampleRate_(target.sampleRate),
+      samples_(target.samples),
+      circular_(true),
+      length_(fixedLength),
+      buffer_(target.samples ? fixedLength : 0, 0.f) {}
 
-Synth Synth::Circular(int sampleRate, float seconds) {
-    return Synth(sampleRate, std::max<size_t>(1, size_t(std::lround(seconds * float(sampleRate)))));
+Synth Synth::Circular(SynthTarget target, float seconds) {
+    return Synth(target, std::max<size_t>(1, size_t(std::lround(seconds * float(target.sampleRate)))));
 }
 
 size_t Synth::Place(float start, size_t count) {
     size_t first = size_t(std::lround(std::max(start, 0.f) * float(sampleRate_)));
-    if (circular_) return first % buffer_.size();
-    if (buffer_.size() < first + count) buffer_.resize(first + count, 0.f);
+    if (circular_) return first % length_;
+    length_ = std::max(length_, first + count);
+    if (samples_ && buffer_.size() < length_) buffer_.resize(length_, 0.f);
     return first;
 }
 
@@ -140,6 +145,7 @@ void Synth::Add(const Tone& tone) {
     const size_t count = size_t(std::ceil(std::max(total, 0.f) * sr));
     if (count == 0 || tone.freq <= 0.f) return;
     size_t index = Place(tone.start, count);
+    if (!samples_) return;
 
     static const std::vector<Partial> kPure{{1.f, 1.f}};
     const std::vector<Partial>& partials = tone.partials.empty() ? kPure : tone.partials;
@@ -202,6 +208,7 @@ void Synth::Add(const Noise& noise) {
     const size_t count = size_t(std::ceil(std::max(noise.duration + noise.env.release, 0.f) * sr));
     if (count == 0) return;
     size_t index = Place(noise.start, count);
+    if (!samples_) return;
     SynthRandom random(noise.seed);
     SvFilter filter(noise.filter, sampleRate_, count);
     for (size_t i = 0; i < count; ++i) {
@@ -213,7 +220,8 @@ void Synth::Add(const Noise& noise) {
 }
 
 void Synth::Mix(const Synth& other, float start, float gain) {
-    size_t index = Place(start, other.buffer_.size());
+    size_t index = Place(start, other.length_);
+    if (!samples_) return;
     for (float v : other.buffer_) {
         Write(index, v * gain);
         if (++index == buffer_.size() && circular_) index = 0;
@@ -235,6 +243,10 @@ AudioClip Synth::ToClip(std::string name, float gain) const {
     AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = sampleRate_;
+    if (!samples_) {
+        clip.timedFrames = length_;
+        return clip;
+    }
     clip.samples.resize(buffer_.size());
     for (size_t i = 0; i < buffer_.size(); ++i) {
         const float v = std::clamp(buffer_[i] * gain, -1.f, 1.f) * 32767.f;

@@ -63,15 +63,24 @@ struct Noise {
     uint32_t seed = 1;
 };
 
+// What a recipe makes: the samples at a rate, or only how many there would be. A back end that
+// plays nothing needs each sound's length and none of its samples; timing a recipe runs its
+// arithmetic of starts and durations and no oscillator.
+struct SynthTarget {
+    SynthTarget(int rate, bool withSamples = true) : sampleRate(rate), samples(withSamples) {}
+    int sampleRate;
+    bool samples;
+};
+
 // Mixes tones and noise bursts into a float buffer and turns it into a clip. A circular synth
 // has a fixed length and wraps whatever runs past its end back onto its start, so the result
 // loops without a seam.
 class Synth {
 public:
     // A buffer that grows to fit the events added to it.
-    explicit Synth(int sampleRate);
+    explicit Synth(SynthTarget target);
     // A loop of exactly `seconds`.
-    static Synth Circular(int sampleRate, float seconds);
+    static Synth Circular(SynthTarget target, float seconds);
 
     void Add(const Tone& tone);
     void Add(const Noise& noise);
@@ -79,22 +88,28 @@ public:
     void Mix(const Synth& other, float start = 0.f, float gain = 1.f);
 
     int sampleRate() const { return sampleRate_; }
+    // Empty when the synth only times its events.
     const std::vector<float>& buffer() const { return buffer_; }
+    // In samples, whether or not they are made.
+    size_t length() const { return length_; }
     float Peak() const;
 
-    // Scales so the loudest sample reaches `peak` (of full scale) and converts to 16 bits.
+    // Scales so the loudest sample reaches `peak` (of full scale) and converts to 16 bits; a
+    // synth that only times its events gives a clip of its length with no samples.
     AudioClip ToClipNormalized(std::string name, float peak) const;
     // Scales by a fixed gain, clamping to 16 bits.
     AudioClip ToClip(std::string name, float gain) const;
 
 private:
-    Synth(int sampleRate, size_t fixedLength);
+    Synth(SynthTarget target, size_t fixedLength);
     // Index of the event's first sample; a growing buffer is extended to hold `count` samples.
     size_t Place(float start, size_t count);
     void Write(size_t index, float value) { buffer_[index] += value; }
 
     int sampleRate_;
+    bool samples_;
     bool circular_ = false;
+    size_t length_ = 0;
     std::vector<float> buffer_;
 };
 

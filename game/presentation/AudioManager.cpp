@@ -26,7 +26,8 @@ void AudioManager::Awake() {
     sourceSound = &system_->Source(kSourceSound);
     sourceNature = &system_->Source(kSourceNature);
     if (system_->clips().size() == 0) {
-        const SoundBank& bank = SharedSoundBank();
+        // With nothing to hear (no device, or a run that is silent) the bank is only timed.
+        const SoundBank& bank = SharedSoundBank(system_->backend().Audible());
         system_->SetClips(bank.clips);
         if (!sourceMusic->clip()) sourceMusic->SetClip(bank.music);
     }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace hm {
 namespace {
@@ -114,6 +116,24 @@ TEST_F(SoundBankTest, AmbienceLoopsJoinInAnyOrder) {
 TEST_F(SoundBankTest, SynthesisIsDeterministic) {
     for (int index : {2, 14, 19, 28})
         EXPECT_EQ(SynthesizeEffect(index, kRate).samples, bank_->clips.Find(index)->samples);
+}
+
+// A back end that plays nothing gets the bank timed only: every clip, the music too, exactly as
+// long as its synthesised sound (the nature loop chains on their lengths), with no samples.
+TEST_F(SoundBankTest, TheTimedBankHasTheSynthesisedLengthsAndNoSamples) {
+    const SoundBank timed = SynthesizeSoundBank({kRate, false});
+    EXPECT_EQ(timed.clips.Indices(), GameClipIndices());
+    std::vector<std::pair<const AudioClip*, const AudioClip*>> pairs{{timed.music.get(), bank_->music.get()}};
+    for (int index : GameClipIndices())
+        pairs.emplace_back(timed.clips.Find(index).get(), bank_->clips.Find(index).get());
+    for (const auto& [t, full] : pairs) {
+        ASSERT_TRUE(t && full);
+        SCOPED_TRACE(full->name);
+        EXPECT_EQ(t->name, full->name);
+        EXPECT_TRUE(t->samples.empty());
+        EXPECT_EQ(t->frames(), full->samples.size());
+        EXPECT_EQ(t->length(), full->length());
+    }
 }
 
 TEST(SoundBankRecipes, UnknownIndexHasNoRecipe) {

@@ -310,30 +310,45 @@ TEST_F(AudioManagerTest, WithoutAnAudioSystemTheManagerIsQuiet) {
     EXPECT_NE(logged.front().find("no audio system"), std::string::npos) << logged.front();
 }
 
-// With no clips of its own the manager plays the synthesised bank: every index the game asks
-// for, and the music looping from the start.
-TEST(AudioManagerBankTest, AnEmptyClipTableIsFilledWithTheSynthesisedBank) {
-    test::TempStore saved;
-    World world;
-    auto backend = std::make_unique<SilentAudioBackend>();
-    SilentAudioBackend* silent = backend.get();
-    world.AddSystem<AudioSystem>(std::move(backend));
-    AudioManager* manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-    const ClipTable* clips = manager->audioClips();
-    ASSERT_NE(clips, nullptr);
-    std::vector<int> used(SoundId::Nature.begin(), SoundId::Nature.end());
-    used.insert(used.end(), SoundId::Field.begin(), SoundId::Field.end());
-    used.insert(used.end(), SoundId::AnimalMilk.begin(), SoundId::AnimalMilk.end());
-    for (int id : {SoundId::Click, SoundId::PopupClose, SoundId::PopupOpen, SoundId::UnlockPen,
-                   SoundId::UnlockFieldOrTree, SoundId::UnlockMachine, SoundId::MachineCollect,
-                   SoundId::Watering, SoundId::AnimalEgg, SoundId::Harvest, SoundId::Payment,
-                   SoundId::LevelUp, SoundId::Income, SoundId::Spin, SoundId::Sale})
-        used.push_back(id);
-    for (int id : used) EXPECT_NE(clips->Find(id), nullptr) << id;
-    ASSERT_NE(manager->sourceMusic->clip(), nullptr);
-    EXPECT_TRUE(manager->sourceMusic->isPlaying());
-    ASSERT_FALSE(silent->events().empty());
-    EXPECT_TRUE(silent->events().front().request.loop);
+// The silent recorder, standing in for a device: what it is given is meant to be heard.
+class HeardRecorder : public SilentAudioBackend {
+public:
+    bool Audible() const override { return true; }
+};
+
+// With no clips of its own the manager plays the game's bank: every index the game asks for,
+// and the music looping from the start. Samples are synthesised only for a back end that is
+// heard; a silent one gets the clips timed, as long as the heard ones.
+TEST(AudioManagerBankTest, AnEmptyClipTableIsFilledWithTheBank) {
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "heard" : "silent");
+        test::TempStore saved;
+        World world;
+        auto backend = heard ? std::make_unique<HeardRecorder>() : std::make_unique<SilentAudioBackend>();
+        SilentAudioBackend* silent = backend.get();
+        world.AddSystem<AudioSystem>(std::move(backend));
+        AudioManager* manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        const ClipTable* clips = manager->audioClips();
+        ASSERT_NE(clips, nullptr);
+        for (int id : clips->Indices()) {
+            EXPECT_GT(clips->Find(id)->length(), 0.f) << id;
+            EXPECT_EQ(clips->Find(id)->samples.empty(), !heard) << id;
+        }
+        std::vector<int> used(SoundId::Nature.begin(), SoundId::Nature.end());
+        used.insert(used.end(), SoundId::Field.begin(), SoundId::Field.end());
+        used.insert(used.end(), SoundId::AnimalMilk.begin(), SoundId::AnimalMilk.end());
+        for (int id : {SoundId::Click, SoundId::PopupClose, SoundId::PopupOpen, SoundId::UnlockPen,
+                       SoundId::UnlockFieldOrTree, SoundId::UnlockMachine, SoundId::MachineCollect,
+                       SoundId::Watering, SoundId::AnimalEgg, SoundId::Harvest, SoundId::Payment,
+                       SoundId::LevelUp, SoundId::Income, SoundId::Spin, SoundId::Sale})
+            used.push_back(id);
+        for (int id : used) EXPECT_NE(clips->Find(id), nullptr) << id;
+        ASSERT_NE(manager->sourceMusic->clip(), nullptr);
+        EXPECT_TRUE(manager->sourceMusic->isPlaying());
+        EXPECT_EQ(manager->sourceMusic->clip()->samples.empty(), !heard);
+        ASSERT_FALSE(silent->events().empty());
+        EXPECT_TRUE(silent->events().front().request.loop);
+    }
 }
 
 // Through the interface: a tap on a button with a SoundClick sounds once, on the release, next to
