@@ -1,9 +1,7 @@
 #include "engine/ui/TextureAtlas.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include <stb/stb_rect_pack.h>
 
@@ -19,18 +17,12 @@ TextureAtlas::TextureAtlas(int width, int height, int channels, int padding)
       height_(height),
       channels_(channels),
       padding_(padding),
-      pixels_(static_cast<uint8_t*>(std::calloc(size_t(width) * size_t(height) * size_t(channels), 1))),
       packer_(std::make_unique<Packer>()) {
-    if (!pixels_) throw std::bad_alloc();
     packer_->nodes.resize(size_t(width));
     stbrp_init_target(&packer_->context, width, height, packer_->nodes.data(), int(packer_->nodes.size()));
 }
 
 TextureAtlas::~TextureAtlas() = default;
-
-void TextureAtlas::Free::operator()(uint8_t* p) const {
-    std::free(p);
-}
 
 std::optional<TextureAtlas::Region> TextureAtlas::Allocate(int width, int height) {
     if (width <= 0 || height <= 0) return Region{{0, 0}, {0, 0}};
@@ -41,6 +33,7 @@ std::optional<TextureAtlas::Region> TextureAtlas::Allocate(int width, int height
     stbrp_pack_rects(&packer_->context, &rect, 1);
     if (!rect.was_packed) return std::nullopt;
     usedRows_ = std::max(usedRows_, std::min(height_, rect.y + rect.h));
+    pixels_.resize(size_t(usedRows_) * size_t(width_) * size_t(channels_));
     return Region{{rect.x + padding_, rect.y + padding_}, {width, height}};
 }
 
@@ -48,7 +41,7 @@ void TextureAtlas::Write(const Region& region, const uint8_t* pixels, int source
     const size_t rowBytes = size_t(region.size.x) * size_t(channels_);
     for (int y = 0; y < region.size.y; ++y) {
         uint8_t* dst =
-            pixels_.get() +
+            pixels_.data() +
             (size_t(region.position.y + y) * size_t(width_) + size_t(region.position.x)) * size_t(channels_);
         std::memcpy(dst, pixels + size_t(y) * size_t(sourcePitch), rowBytes);
     }

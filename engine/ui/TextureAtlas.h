@@ -36,11 +36,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int channels() const { return channels_; }
-    // width * height * channels bytes, row after row.
-    const uint8_t* pixels() const { return pixels_.get(); }
+    // width * usedRows() * channels bytes, row after row: the rows below are blank.
+    const uint8_t* pixels() const { return pixels_.data(); }
     // Rows from the first that hold anything: regions fill the atlas from row 0 up, so the rest
-    // is still blank and need not be uploaded.
+    // is still blank, need not be uploaded and is not held.
     int usedRows() const { return usedRows_; }
+    // What the pixels hold in memory.
+    size_t heldBytes() const { return pixels_.capacity(); }
     // Increments whenever pixels change; the renderer re-uploads when it differs from its copy.
     uint64_t version() const { return version_; }
 
@@ -50,12 +52,9 @@ private:
     int height_;
     int channels_;
     int padding_;
-    // Zeroed by the system on first touch (calloc of a large block): a mostly empty atlas costs
-    // only the pages of the rows in use, not its whole size.
-    struct Free {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t[], Free> pixels_;
+    // The used rows only, grown as regions reach further down: a mostly empty atlas costs the
+    // rows in use, not its whole size.
+    std::vector<uint8_t> pixels_;
     std::unique_ptr<Packer> packer_;
     int usedRows_ = 0;
     uint64_t version_ = 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,33 @@ TEST(TextureAtlas, UsedRowsCoverEveryRegionAndItsPadding) {
         EXPECT_EQ(atlas.usedRows(), top) << i;
     }
     EXPECT_LT(atlas.usedRows(), atlas.height());
+}
+
+// An atlas holds its used rows only, grows as regions reach further down, and keeps what was
+// written when it grows.
+TEST(TextureAtlas, HoldsTheUsedRowsAndKeepsPixelsAsItGrows) {
+    TextureAtlas atlas(512, 2048, 4, 1);
+    EXPECT_EQ(atlas.heldBytes(), 0u);
+    const auto first = atlas.Allocate(16, 16);
+    ASSERT_TRUE(first.has_value());
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + 1);
+    atlas.Write(*first, pixels.data(), 16 * 4);
+    EXPECT_LE(atlas.heldBytes(), 512u * 4u * 64u);
+    std::optional<TextureAtlas::Region> last;
+    while (auto r = atlas.Allocate(100, 60)) last = r;
+    ASSERT_TRUE(last.has_value());
+    EXPECT_GT(last->position.y, 1900);
+    EXPECT_GE(atlas.heldBytes(), size_t(atlas.usedRows()) * 512u * 4u);
+    EXPECT_LE(atlas.heldBytes(), 2u * 512u * 2048u * 4u);
+    const std::vector<uint8_t> blank(100 * 60 * 4, 0);
+    atlas.Write(*last, blank.data(), 100 * 4);  // the last rows are writable
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16 * 4; ++x)
+            ASSERT_EQ(atlas.pixels()[size_t(first->position.y + y) * 512 * 4 + size_t(first->position.x) * 4 +
+                                     size_t(x)],
+                      pixels[size_t(y) * 64 + size_t(x)])
+                << x << "," << y;
 }
 
 // The game's product and currency icons come from the colour emoji font, swizzled to RGBA.
