@@ -22,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiAssets.h"
 #include "game/core/PlayerPrefSave.h"
 
 namespace {
@@ -77,7 +78,10 @@ std::map<std::string, long> ResidentByMapping() {
 
 // What the drawn scene's meshes and textures keep on the CPU side, in kB (the driver holds a
 // copy of each as well).
-std::pair<double, double> SceneCpuCopies() {
+struct SceneCopies {
+    double vertexKB = 0, indexKB = 0, textureKB = 0;
+};
+SceneCopies SceneCpuCopies() {
     std::set<const hm::Mesh*> meshes;
     std::set<const hm::Texture*> textures;
     const hm::RenderRegistry& reg = hm::RenderRegistry::Get();
@@ -87,12 +91,13 @@ std::pair<double, double> SceneCpuCopies() {
     }
     for (const hm::SpriteRenderer* s : reg.sprites)
         if (s->texture) textures.insert(s->texture.get());
-    double meshBytes = 0, textureBytes = 0;
-    for (const hm::Mesh* m : meshes)
-        meshBytes +=
-            double(m->vertices.capacity() * sizeof(hm::Vertex) + m->indices.capacity() * sizeof(uint32_t));
-    for (const hm::Texture* t : textures) textureBytes += double(t->pixels().capacity());
-    return {meshBytes / 1024.0, textureBytes / 1024.0};
+    SceneCopies kB;
+    for (const hm::Mesh* m : meshes) {
+        kB.vertexKB += double(m->vertices.capacity() * sizeof(hm::Vertex)) / 1024.0;
+        kB.indexKB += double(m->indices.capacity() * sizeof(uint32_t)) / 1024.0;
+    }
+    for (const hm::Texture* t : textures) kB.textureKB += double(t->pixels().capacity()) / 1024.0;
+    return kB;
 }
 
 // Peak memory of the game with the whole farm drawn: the tutorial done, every plot bought, ten
@@ -133,9 +138,13 @@ void BM_FarmPeakMemory(benchmark::State& state) {
         state.counters["peak_MB"] = double(peak) / 1024.0;
         state.counters["rss_MB"] = double(resident) / 1024.0;
         for (const auto& [kind, kB] : ResidentByMapping()) state.counters[kind] = double(kB);
-        const auto [meshKB, textureKB] = SceneCpuCopies();
-        state.counters["mesh_cpu_kB"] = meshKB;
-        state.counters["texture_cpu_kB"] = textureKB;
+        const SceneCopies copies = SceneCpuCopies();
+        state.counters["mesh_vertices_kB"] = copies.vertexKB;
+        state.counters["mesh_indices_kB"] = copies.indexKB;
+        state.counters["texture_cpu_kB"] = copies.textureKB;
+        hm::UiAssets& ui = hm::UiAssets::Get();
+        state.counters["atlases_cpu_kB"] =
+            double(ui.distanceAtlas().heldBytes() + ui.iconAtlas().heldBytes()) / 1024.0;
 #if defined(__GLIBC__)
         const struct mallinfo2 heap = mallinfo2();
         state.counters["malloc_in_use_kB"] = double(heap.uordblks + heap.hblkhd) / 1024.0;
