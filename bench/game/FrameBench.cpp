@@ -25,6 +25,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/GameRandom.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/AnimalController.h"
 #include "game/farm/FieldController.h"
@@ -173,6 +174,13 @@ bool LoadingClosed() {
     return !loading->activeInHierarchy() || (group && !group->blocksRaycasts && group->alpha <= 0.f);
 }
 
+// Seeds the game's random streams while alive, so the animals and customers of a run stand where
+// they stood in the last one and the pictures of the two compare.
+struct SeededRandom {
+    SeededRandom() { hm::GameRandom::Seed(1); }
+    ~SeededRandom() { hm::GameRandom::Seed(std::nullopt); }
+};
+
 // Milliseconds of one stage of each frame, for its median.
 class StageTimes {
 public:
@@ -181,12 +189,18 @@ public:
         shadow_.push_back(s.shadowMs);
         camera_.push_back(s.cameraMs);
         overlay_.push_back(s.overlayMs);
+        shadowCpu_.push_back(s.shadowCpuMs);
+        cameraCpu_.push_back(s.cameraCpuMs);
+        overlayCpu_.push_back(s.overlayCpuMs);
     }
     void Report(benchmark::State& state) {
         state.counters["ui_build_ms"] = Median(uiBuild_);
         state.counters["shadow_ms"] = Median(shadow_);
         state.counters["camera_ms"] = Median(camera_);
         state.counters["ui_draw_ms"] = Median(overlay_);
+        state.counters["shadow_cpu_ms"] = Median(shadowCpu_);
+        state.counters["camera_cpu_ms"] = Median(cameraCpu_);
+        state.counters["ui_draw_cpu_ms"] = Median(overlayCpu_);
     }
 
 private:
@@ -195,7 +209,7 @@ private:
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
-    std::vector<double> uiBuild_, shadow_, camera_, overlay_;
+    std::vector<double> uiBuild_, shadow_, camera_, overlay_, shadowCpu_, cameraCpu_, overlayCpu_;
 };
 
 // The whole farm, every plot bought, as the game draws it in a 540 × 960 offscreen window: the logic step,
@@ -203,7 +217,8 @@ private:
 // most one frame queued, so this is what the game's loop pays). The loading screen is stepped past first.
 // Fixed iterations keep the run to one GL context, the process's first, as in the game (later contexts of a
 // process draw measurably faster). After the timed frames, more frames are drawn with a finish after each
-// stage for the time by stage.
+// stage for the time by stage. With HM_FARM_PICTURE set, the first frame after loading is written
+// there as a PNG.
 void BM_FarmRenderedFrame(benchmark::State& state) {
     hm::WindowOptions wo;
     wo.offscreen = true;
@@ -222,6 +237,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         window->Present();
     };
     {
+        const SeededRandom seeded;
         hm::World world;
         if (!hm::bench::BootToFarm(state, world)) return;
         state.counters["plots_bought"] = hm::bench::BuyEveryPlot(world);
@@ -231,6 +247,11 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         if (!LoadingClosed()) return state.SkipWithError("the loading screen did not close");
         for (int i = 0; i < 60; ++i) drawFrame(world);
         glFinish();
+        // The same frame every run, for before/after pictures of a renderer change.
+        if (const char* picture = std::getenv("HM_FARM_PICTURE")) {
+            if (!renderer->SaveScreenPng(picture, frame.width, frame.height, &error))
+                return state.SkipWithError(error.c_str());
+        }
 
         Walk walk;
         if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
@@ -254,6 +275,8 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;
         state.counters["drawn"] = renderer->stats().drawn;
+        state.counters["shadow_tris"] = double(renderer->stats().shadowTriangles);
+        state.counters["camera_tris"] = double(renderer->stats().cameraTriangles);
 
         StageTimes stages;
         renderer->SetTimeStages(true);

@@ -311,7 +311,7 @@ void Renderer::Render(const FrameInfo& frame) {
         m.lastFrame = nullptr;
     }
     stats_ = {};
-    if (timeStages_) StageMark();
+    if (timeStages_) StageMark(nullptr, nullptr);
     Screen::Set(frame.width, frame.height, frame.dpiScale);
     RenderRegistry& reg = RenderRegistry::Get();
     const RenderSettings& rs = RenderSettings::Get();
@@ -322,7 +322,7 @@ void Renderer::Render(const FrameInfo& frame) {
 
     bool covered = false;
     for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
-    if (timeStages_) stats_.overlayPrepareMs = StageMark();
+    if (timeStages_) StageMark(&stats_.overlayPrepareMs, &stats_.overlayPrepareCpuMs);
 
     // Under an opaque screen (loading) the scene is drawn only when what it holds has changed, so
     // the driver's first-use work for new things (uploads, shader variants) is done while the
@@ -398,10 +398,10 @@ void Renderer::Render(const FrameInfo& frame) {
         Camera* shadowCamera = Camera::main() ? Camera::main() : cameras.front();
         m.shadowsOn = sun.shadows && rs.shadowMapSize > 0;
         if (m.shadowsOn) RenderShadows(*shadowCamera, sun);
-        if (timeStages_) stats_.shadowMs = StageMark();
+        if (timeStages_) StageMark(&stats_.shadowMs, &stats_.shadowCpuMs);
         for (Camera* cam : cameras) RenderCamera(*cam, frame, sun);
     }
-    if (timeStages_) stats_.cameraMs = StageMark();
+    if (timeStages_) StageMark(&stats_.cameraMs, &stats_.cameraCpuMs);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -414,7 +414,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
-    if (timeStages_) stats_.overlayMs = StageMark();
+    if (timeStages_) StageMark(&stats_.overlayMs, &stats_.overlayCpuMs);
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
@@ -427,12 +427,14 @@ void Renderer::Render(const FrameInfo& frame) {
 #endif
 }
 
-double Renderer::StageMark() {
+void Renderer::StageMark(double* wallMs, double* cpuMs) {
     glFinish();
     const auto now = std::chrono::steady_clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - stageStart_).count();
+    const std::clock_t cpu = std::clock();
+    if (wallMs) *wallMs = std::chrono::duration<double, std::milli>(now - stageStart_).count();
+    if (cpuMs) *cpuMs = double(cpu - stageCpuStart_) * 1000.0 / CLOCKS_PER_SEC;
     stageStart_ = now;
-    return ms;
+    stageCpuStart_ = cpu;
 }
 
 void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
@@ -525,6 +527,7 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
         BindInstances(m.meshInstances, size_t(b.first));
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++stats_.drawCalls;
+        stats_.shadowTriangles += long(b.mesh->gpu.indexCount / 3) * b.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -551,6 +554,7 @@ void Renderer::DrawMeshBatch(const Batch& b) {
     BindInstances(m.meshInstances, size_t(b.first));
     glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
     ++stats_.drawCalls;
+    stats_.cameraTriangles += long(b.mesh->gpu.indexCount / 3) * b.count;
 }
 
 void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun& sun) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,15 @@ struct RenderStats {
     int objects = 0;  // mesh renderers gathered
     int drawn = 0;    // mesh instances drawn by the cameras (the rest were out of view)
     int particles = 0;
+    // Triangles submitted by the shadow pass and by the cameras: the driver's vertex work.
+    long shadowTriangles = 0, cameraTriangles = 0;
     // Wall milliseconds of each stage, filled only while stage timing is on: the overlay passes'
     // preparing on the CPU (building their meshes), the shadow pass, the cameras, the overlays'
     // drawing.
     double overlayPrepareMs = 0, shadowMs = 0, cameraMs = 0, overlayMs = 0;
+    // The CPU time the process's threads (the software rasteriser's included) spent on the same
+    // stages: the work, less swayed than wall time by other programs on the machine.
+    double overlayPrepareCpuMs = 0, shadowCpuMs = 0, cameraCpuMs = 0, overlayCpuMs = 0;
 };
 
 // Draws the live cameras' view of everything in RenderRegistry: a shadow pass from the sun,
@@ -71,14 +77,15 @@ private:
     void DrawMeshBatch(const Batch& batch);
 
     std::unique_ptr<Impl> impl_;
-    // Finishes the work queued so far and returns the milliseconds since the last mark.
-    double StageMark();
+    // Finishes the work queued so far; sets the wall and CPU milliseconds since the last mark.
+    void StageMark(double* wallMs, double* cpuMs);
 
     RenderStats stats_;
     std::string error_;
     bool timeStages_ = false;
     size_t drawnHolding_ = 0;  // renderers and cameras when the scene was last drawn
     std::chrono::steady_clock::time_point stageStart_;
+    std::clock_t stageCpuStart_ = 0;
 };
 
 }  // namespace hm
