@@ -145,12 +145,27 @@ struct Renderer::Sun {
 
 struct Renderer::Impl {
     bool isEs = false;
-    ShaderProgram lit, depth, sprite;
+    // The lit shader's variants, indexed by LitVariant bits (unlit ones never take shadows).
+    enum LitVariant { kTextured = 1, kShadowed = 2, kUnlit = 4, kLitVariants = 8 };
+    struct Lit {
+        ShaderProgram program;
+        struct {
+            int viewProj, lightViewProj, normalOffset, color, emission, texture, shadowMap, lightDir,
+                lightColor, shadowStrength, shadowRadius, ambientSky, ambientGround, cameraPos, fogColor, fog;
+        } u{};
+        int cameraPass = -1;  // the camera pass whose uniforms it holds
+    };
+    Lit lit[kLitVariants];
+    ShaderProgram depth, sprite;
+    // What the lit variants take from the camera pass being drawn.
     struct {
-        int viewProj, lightViewProj, normalOffset, color, emission, unlit, receiveShadows, hasTexture,
-            texture, shadowMap, lightDir, lightColor, shadowStrength, shadowRadius, ambientSky, ambientGround,
-            cameraPos, fogColor, fog;
-    } u{};
+        glm::mat4 viewProj{1.f};
+        glm::vec3 lightDir{0.f}, lightColor{0.f}, ambientSky{0.f}, ambientGround{0.f}, cameraPos{0.f},
+            fogColor{0.f}, fog{0.f};
+        float shadowStrength = 0.f, shadowRadius = 0.f;
+    } pass;
+    int cameraPass = 0;
+    unsigned activeProgram = 0;
     int depthLightViewProj = -1;
     struct {
         int viewProj, shape, texture, cameraPos, fogColor, fog;
@@ -209,31 +224,28 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
     ++contextSerial;
     current = this;
 
-    if (!m.lit.Build("lit", shaders::kLitVertex, shaders::kLitFragment, isEs, &error_) ||
-        !m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error_) ||
-        !m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_))
-        Log::Error("renderer: ", error_);
-
-    const ShaderProgram& L = m.lit;
-    m.u = {L.Uniform("uViewProj"),
-           L.Uniform("uLightViewProj"),
-           L.Uniform("uNormalOffset"),
-           L.Uniform("uColor"),
-           L.Uniform("uEmission"),
-           L.Uniform("uUnlit"),
-           L.Uniform("uReceiveShadows"),
-           L.Uniform("uHasTexture"),
-           L.Uniform("uTexture"),
-           L.Uniform("uShadowMap"),
-           L.Uniform("uLightDir"),
-           L.Uniform("uLightColor"),
-           L.Uniform("uShadowStrength"),
-           L.Uniform("uShadowRadius"),
-           L.Uniform("uAmbientSky"),
-           L.Uniform("uAmbientGround"),
-           L.Uniform("uCameraPos"),
-           L.Uniform("uFogColor"),
-           L.Uniform("uFog")};
+    bool built = m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error_) &&
+                 m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_);
+    for (int v = 0; v < Impl::kLitVariants && built; ++v) {
+        if ((v & Impl::kUnlit) && (v & Impl::kShadowed)) continue;
+        std::string defines;
+        if (v & Impl::kTextured) defines += "#define TEXTURED\n";
+        if (v & Impl::kShadowed) defines += "#define SHADOWED\n";
+        if (v & Impl::kUnlit) defines += "#define UNLIT\n";
+        Impl::Lit& lit = m.lit[v];
+        built = lit.program.Build("lit", defines + shaders::kLitVertex, defines + shaders::kLitFragment, isEs,
+                                  &error_);
+        const ShaderProgram& L = lit.program;
+        lit.u = {L.Uniform("uViewProj"),      L.Uniform("uLightViewProj"),
+                 L.Uniform("uNormalOffset"),  L.Uniform("uColor"),
+                 L.Uniform("uEmission"),      L.Uniform("uTexture"),
+                 L.Uniform("uShadowMap"),     L.Uniform("uLightDir"),
+                 L.Uniform("uLightColor"),    L.Uniform("uShadowStrength"),
+                 L.Uniform("uShadowRadius"),  L.Uniform("uAmbientSky"),
+                 L.Uniform("uAmbientGround"), L.Uniform("uCameraPos"),
+                 L.Uniform("uFogColor"),      L.Uniform("uFog")};
+    }
+    if (!built) Log::Error("renderer: ", error_);
     m.depthLightViewProj = m.depth.Uniform("uLightViewProj");
     const ShaderProgram& S = m.sprite;
     m.su = {S.Uniform("uViewProj"),  S.Uniform("uShape"),    S.Uniform("uTexture"),
@@ -541,11 +553,36 @@ void Renderer::DrawMeshBatch(const Batch& b) {
         glDisable(GL_CULL_FACE);
     else
         glEnable(GL_CULL_FACE);
-    glUniform4fv(m.u.color, 1, glm::value_ptr(mat.color));
-    glUniform3fv(m.u.emission, 1, glm::value_ptr(mat.emission));
-    glUniform1i(m.u.unlit, mat.unlit ? 1 : 0);
-    glUniform1i(m.u.receiveShadows, b.receiveShadows && m.shadowsOn ? 1 : 0);
-    glUniform1i(m.u.hasTexture, mat.texture ? 1 : 0);
+    int variant = mat.texture ? Impl::kTextured : 0;
+    if (mat.unlit)
+        variant |= Impl::kUnlit;
+    else if (b.receiveShadows && m.shadowsOn)
+        variant |= Impl::kShadowed;
+    Impl::Lit& lit = m.lit[variant];
+    if (m.activeProgram != lit.program.id()) {
+        lit.program.Use();
+        m.activeProgram = lit.program.id();
+    }
+    if (lit.cameraPass != m.cameraPass) {
+        lit.cameraPass = m.cameraPass;
+        const auto& u = lit.u;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(m.pass.viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
+        glUniform1f(u.normalOffset, m.normalOffset);
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(m.pass.lightDir));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(m.pass.lightColor));
+        glUniform1f(u.shadowStrength, m.pass.shadowStrength);
+        glUniform1f(u.shadowRadius, m.pass.shadowRadius);
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(m.pass.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(m.pass.ambientGround));
+        glUniform3fv(u.cameraPos, 1, glm::value_ptr(m.pass.cameraPos));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(m.pass.fogColor));
+        glUniform3fv(u.fog, 1, glm::value_ptr(m.pass.fog));
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+    }
+    glUniform4fv(lit.u.color, 1, glm::value_ptr(mat.color));
+    glUniform3fv(lit.u.emission, 1, glm::value_ptr(mat.emission));
     if (mat.texture) {
         glActiveTexture(GL_TEXTURE0);
         Prepare(*mat.texture);
@@ -581,22 +618,10 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
     glm::vec3 fog(rs.fogStart, rs.fogEnd, rs.fogDensity);
     glm::vec3 fogColor = Linear(rs.fogColor);
 
-    m.lit.Use();
-    glUniformMatrix4fv(m.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(m.u.lightViewProj, 1, GL_FALSE, glm::value_ptr(m.lightViewProj));
-    glUniform1f(m.u.normalOffset, m.normalOffset);
-    glUniform3fv(m.u.lightDir, 1, glm::value_ptr(sun.direction));
-    glUniform3fv(m.u.lightColor, 1, glm::value_ptr(sun.color));
-    glUniform1f(m.u.shadowStrength, sun.shadowStrength);
-    glUniform1f(m.u.shadowRadius, rs.shadowSoftness);
-    glm::vec3 sky = Linear(rs.ambientSky), ground = Linear(rs.ambientGround);
-    glUniform3fv(m.u.ambientSky, 1, glm::value_ptr(sky));
-    glUniform3fv(m.u.ambientGround, 1, glm::value_ptr(ground));
-    glUniform3fv(m.u.cameraPos, 1, glm::value_ptr(camPos));
-    glUniform3fv(m.u.fogColor, 1, glm::value_ptr(fogColor));
-    glUniform3fv(m.u.fog, 1, glm::value_ptr(fog));
-    glUniform1i(m.u.texture, 0);
-    glUniform1i(m.u.shadowMap, 1);
+    ++m.cameraPass;
+    m.pass = {viewProj, sun.direction, sun.color, Linear(rs.ambientSky), Linear(rs.ambientGround),
+              camPos,   fogColor,      fog,       sun.shadowStrength,    rs.shadowSoftness};
+    m.activeProgram = 0;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
     glActiveTexture(GL_TEXTURE0);
@@ -676,22 +701,17 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     bool spriteSetUp = false;
-    const ShaderProgram* active = &m.lit;
     for (const Impl::Transparent& t : m.transparent) {
         if (!t.sprite) {
-            if (active != &m.lit) {
-                m.lit.Use();
-                active = &m.lit;
-            }
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDisable(GL_POLYGON_OFFSET_FILL);
             DrawMeshBatch(m.transparentBatches[size_t(t.index)]);
             continue;
         }
         const Impl::SpriteDraw& d = m.spriteDraws[size_t(t.index)];
-        if (active != &m.sprite) {
+        if (m.activeProgram != m.sprite.id()) {
             m.sprite.Use();
-            active = &m.sprite;
+            m.activeProgram = m.sprite.id();
             if (!spriteSetUp) {
                 glUniformMatrix4fv(m.su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
                 glUniform3fv(m.su.cameraPos, 1, glm::value_ptr(camPos));

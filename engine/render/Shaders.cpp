@@ -2,7 +2,8 @@
 
 namespace hm::shaders {
 
-// Per-vertex attributes 0-3, per-instance model matrix 4-7 and tint 8.
+// Per-vertex attributes 0-3, per-instance model matrix 4-7 and tint 8. Compiled in variants:
+// TEXTURED, SHADOWED and UNLIT (see kLitFragment).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,8 +20,12 @@ uniform float uNormalOffset;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef SHADOWED
 out vec4 vShadowPos;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -30,25 +35,33 @@ void main() {
     vec3 n = normalize(m * (aNormal / scale2));
     vNormal = n;
     vColor = aColor * iTint;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vWorldPos = world.xyz;
+#ifdef SHADOWED
     // Looking up the shadow a little off the surface keeps flat ground free of acne.
     vShadowPos = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// The software rasteriser runs both sides of a branch for every pixel, uniform or not, so what a
+// material leaves out is compiled out: TEXTURED samples uTexture, SHADOWED looks up the shadow
+// map, UNLIT skips the light.
 const char* const kLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
+#ifdef SHADOWED
 in vec4 vShadowPos;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
-uniform int uReceiveShadows;
-uniform int uHasTexture;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDir;
@@ -62,6 +75,7 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;
 out vec4 fragColor;
 
+#ifdef SHADOWED
 float ShadowLight() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.z >= 1.0) return 1.0;
@@ -79,22 +93,26 @@ float ShadowLight() {
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, s, fade);
 }
+#endif
 
 void main() {
     vec4 base = vColor * uColor;
-    if (uHasTexture != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#ifdef TEXTURED
+    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
     vec3 albedo = base.rgb * base.rgb;
-    vec3 color;
-    if (uUnlit != 0) {
-        color = albedo;
-    } else {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float direct = max(dot(n, -uLightDir), 0.0);
-        if (uReceiveShadows != 0 && direct > 0.0) direct *= mix(1.0, ShadowLight(), uShadowStrength);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        color = albedo * (ambient + uLightColor * direct);
-    }
+#ifdef UNLIT
+    vec3 color = albedo;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float direct = max(dot(n, -uLightDir), 0.0);
+#ifdef SHADOWED
+    direct *= mix(1.0, ShadowLight(), uShadowStrength);
+#endif
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 color = albedo * (ambient + uLightColor * direct);
+#endif
     color += uEmission;
     float fog = clamp((distance(vWorldPos, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
     color = mix(color, uFogColor, fog);
