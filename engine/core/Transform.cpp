@@ -158,6 +158,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     go->RefreshActiveInHierarchy();
+    OnParentChanged();
 }
 
 int Transform::childCount() const {

@@ -68,6 +68,10 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
+protected:
+    // Called after SetParent moved this object under another parent.
+    virtual void OnParentChanged() {}
+
 private:
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};

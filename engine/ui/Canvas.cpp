@@ -11,7 +11,7 @@
 namespace hm {
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 bool Canvas::isRootCanvas() const {
@@ -43,11 +43,23 @@ void Canvas::UpdateLayout() {
     }
     const glm::vec2 screen = screenSize();
     const float scale = scaleFactor();
-    rt->SetLocalScale({scale, scale, 1.f});
-    rt->SetLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    rt->Place({0.5f, 0.5f}, screen / scale, {0.f, 0.f});
+    const glm::vec3 scale3{scale, scale, 1.f};
+    const glm::quat upright(1.f, 0.f, 0.f, 0.f);
+    const glm::vec2 centre(0.5f);
     // A root canvas centres itself on the screen; its anchored position is its local position.
-    rt->SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.f});
+    const glm::vec3 position{screen.x * 0.5f, screen.y * 0.5f, 0.f};
+    // Every change of a rectangle below re-places what depends on it, so the tree needs a full
+    // pass only when the screen, the scale or the root itself changed.
+    const bool placed = rt->localScale() == scale3 && rt->localRotation() == upright &&
+                        rt->anchorMin() == centre && rt->anchorMax() == centre && rt->pivot() == centre &&
+                        rt->sizeDelta() == screen / scale && rt->position() == position;
+    if (!placed) {
+        rt->SetLocalScale(scale3);
+        rt->SetLocalRotation(upright);
+        rt->Place(centre, screen / scale, {0.f, 0.f});
+        rt->SetPosition(position);
+    }
+    RectTransform::PlaceNewUnder(gameObject());
     LayoutGroup::LayoutTree(gameObject());
 }
 

@@ -5,7 +5,7 @@
 namespace hm {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 bool Graphic::HitTest(glm::vec2 local) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -17,33 +19,97 @@ float Align(int where, float available, float used) {
     return 0.f;
 }
 
+// The first enabled LayoutElement of an object (a final class: an exact type test finds it).
+const LayoutElement* ElementOf(const GameObject& o) {
+    for (const auto& owned : o.components()) {
+        const Component& c = *owned;
+        if (typeid(c) == typeid(LayoutElement))
+            return c.enabled() ? static_cast<const LayoutElement*>(&c) : nullptr;
+    }
+    return nullptr;
+}
+
+// Every group that exists: a layout pass visits the groups, not every element of the tree.
+std::vector<LayoutGroup*>& AllGroups() {
+    static std::vector<LayoutGroup*> groups;
+    return groups;
+}
+
 }  // namespace
+
+LayoutGroup::LayoutGroup() {
+    AllGroups().push_back(this);
+}
+
+LayoutGroup::~LayoutGroup() {
+    std::erase(AllGroups(), this);
+}
 
 void LayoutGroup::LayoutTree(GameObject* root) {
     if (!root || !root->activeInHierarchy()) return;
-    for (const auto& child : root->children())
-        if (child->activeSelf()) LayoutTree(child.get());
-    for (LayoutGroup* g : root->GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Arrange();
+    // Each group's place in the tree: the sibling indices from root down to its object, then
+    // its index among the object's components.
+    struct Entry {
+        LayoutGroup* group;
+        size_t path, depth;
+    };
+    static std::vector<Entry> entries;
+    static std::vector<size_t> paths;
+    entries.clear();
+    paths.clear();
+    for (LayoutGroup* g : AllGroups()) {
+        GameObject* o = g->gameObject();
+        if (!o || !g->enabled() || !o->activeInHierarchy()) continue;
+        const size_t start = paths.size();
+        const auto& components = o->components();
+        paths.push_back(size_t(
+            std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == g; }) -
+            components.begin()));
+        const GameObject* node = o;
+        for (const GameObject* parent; node != root && (parent = node->parentObject()); node = parent) {
+            const auto& siblings = parent->children();
+            paths.push_back(size_t(std::find_if(siblings.begin(), siblings.end(),
+                                                [&](const auto& c) { return c.get() == node; }) -
+                                   siblings.begin()));
+        }
+        if (node != root) {
+            paths.resize(start);
+            continue;
+        }
+        // Stored leaf first: reverse to root first, the component index last.
+        std::reverse(paths.begin() + long(start) + 1, paths.end());
+        entries.push_back({g, start, paths.size() - start - 1});
+    }
+    // The order of a walk that arranges an object's groups after everything below it.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const size_t* pa = paths.data() + a.path + 1;
+        const size_t* pb = paths.data() + b.path + 1;
+        const size_t common = std::min(a.depth, b.depth);
+        for (size_t i = 0; i < common; ++i)
+            if (pa[i] != pb[i]) return pa[i] < pb[i];
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return paths[a.path] < paths[b.path];
+    });
+    for (const Entry& e : entries) e.group->Arrange();
 }
 
 RectTransform* LayoutGroup::self() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::Of(transform());
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (const auto& child : gameObject()->children()) {
         if (!child->activeSelf() || child->IsDestroyed()) continue;
-        if (auto* e = child->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) out.push_back(rt);
+        if (const LayoutElement* e = ElementOf(*child); e && e->ignoreLayout) continue;
+        if (RectTransform* rt = RectTransform::Of(child->transform())) out.push_back(rt);
     }
     return out;
 }
 
 glm::vec2 LayoutGroup::PreferredSize(RectTransform* child) {
     glm::vec2 size = child->rect().size();
-    if (auto* e = child->gameObject()->GetComponent<LayoutElement>(); e && e->enabled()) {
+    if (const LayoutElement* e = ElementOf(*child->gameObject())) {
         if (e->preferredWidth >= 0.f) size.x = e->preferredWidth;
         if (e->preferredHeight >= 0.f) size.y = e->preferredHeight;
     }

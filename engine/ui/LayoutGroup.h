@@ -17,7 +17,7 @@ struct Padding {
 
 // Per-child settings for layout groups: leave the child out, or give its preferred size
 // (negative: use the child's own size).
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
 public:
     bool ignoreLayout = false;
     float preferredWidth = -1.f;
@@ -30,13 +30,19 @@ public:
 // axis (a scrolling list's content).
 class LayoutGroup : public Component {
 public:
+    LayoutGroup();
+    ~LayoutGroup() override;
+    LayoutGroup(const LayoutGroup&) = delete;
+    LayoutGroup& operator=(const LayoutGroup&) = delete;
+
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool fitToContent = false;
 
     virtual void Arrange() = 0;
 
-    // Arranges every group under root, inner groups first.
+    // Arranges every enabled group under root that is active in the hierarchy, inner groups
+    // first, then in hierarchy order (a group after the groups of its earlier siblings' trees).
     static void LayoutTree(GameObject* root);
 
 protected:
@@ -65,18 +71,18 @@ private:
     bool vertical_;
 };
 
-class VerticalLayoutGroup : public LinearLayoutGroup {
+class VerticalLayoutGroup final : public LinearLayoutGroup {
 public:
     VerticalLayoutGroup() : LinearLayoutGroup(true) {}
 };
 
-class HorizontalLayoutGroup : public LinearLayoutGroup {
+class HorizontalLayoutGroup final : public LinearLayoutGroup {
 public:
     HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
 };
 
 // Children in cells of one size, filled row by row from the top left.
-class GridLayoutGroup : public LayoutGroup {
+class GridLayoutGroup final : public LayoutGroup {
 public:
     glm::vec2 cellSize{100.f, 100.f};
     glm::vec2 spacing{0.f};

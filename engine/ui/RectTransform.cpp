@@ -1,14 +1,60 @@
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
 #include "engine/core/GameObject.h"
 
 namespace hm {
+namespace {
+
+// Elements created or moved to another parent since they were last placed.
+std::vector<RectTransform*>& Unplaced() {
+    static std::vector<RectTransform*> list;
+    return list;
+}
+
+}  // namespace
+
+RectTransform::RectTransform() {
+    MarkUnplaced();
+}
+
+RectTransform::~RectTransform() {
+    if (unplaced_) std::erase(Unplaced(), this);
+}
+
+void RectTransform::MarkUnplaced() {
+    if (unplaced_) return;
+    unplaced_ = true;
+    Unplaced().push_back(this);
+}
+
+void RectTransform::OnParentChanged() {
+    MarkUnplaced();
+}
+
+void RectTransform::PlaceNewUnder(const GameObject* root) {
+    std::vector<RectTransform*>& list = Unplaced();
+    if (list.empty()) return;
+    // Placing may create elements; those wait for the next pass.
+    std::vector<RectTransform*> due;
+    std::erase_if(list, [&](RectTransform* rt) {
+        for (const GameObject* o = rt->gameObject(); o; o = o->parentObject())
+            if (o == root) {
+                due.push_back(rt);
+                return true;
+            }
+        return false;
+    });
+    for (RectTransform* rt : due) rt->unplaced_ = false;
+    for (RectTransform* rt : due) rt->ApplyLayout();
+}
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
+    if (auto* p = Of(parent())) return p->rect();
     return {};
 }
 
@@ -42,13 +88,16 @@ void RectTransform::RepositionWith(const Rect& parentRect) {
 
 void RectTransform::SyncChildren() const {
     for (const auto& child : gameObject()->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->Sync();
+        if (auto* rt = Of(child->transform())) {
+            rt->Sync();
+            rt->SyncChildren();
+        }
 }
 
 void RectTransform::ApplyChildren() {
     const Rect own = rect();
     for (const auto& child : gameObject()->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->ApplyLayoutWith(own);
+        if (auto* rt = Of(child->transform())) rt->ApplyLayoutWith(own);
 }
 
 void RectTransform::ApplyLayout() {
@@ -61,7 +110,7 @@ void RectTransform::ApplyLayoutWith(const Rect& parentRect) {
     RepositionWith(parentRect);
     const Rect own = RectWith(parentRect);
     for (const auto& child : gameObject()->children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->ApplyLayoutWith(own);
+        if (auto* rt = Of(child->transform())) rt->ApplyLayoutWith(own);
 }
 
 glm::vec2 RectTransform::anchoredPosition() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -19,8 +20,22 @@ namespace hm {
 // tweens through Transform all work); anchoredPosition is kept in step with it, and when the
 // parent's rectangle changes the element keeps its anchoredPosition. Under an overlay canvas,
 // world space is drawable pixels with the origin at the bottom-left corner.
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
+    RectTransform();
+    ~RectTransform() override;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+
+    // The transform as a RectTransform, or null: an exact type test, cheaper than a cast on the
+    // paths every frame takes.
+    static RectTransform* Of(Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t && typeid(*t) == typeid(RectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
@@ -60,7 +75,16 @@ public:
     // Re-places this element after its parent's rectangle changed, and its children after it.
     void ApplyLayout();
 
+    // Places the elements created or moved to another parent since the last layout that are now
+    // under root (and their children), as a full pass over root would. Everything else keeps
+    // its place between layouts, since every change of a rectangle re-places its children.
+    static void PlaceNewUnder(const GameObject* root);
+
+protected:
+    void OnParentChanged() override;
+
 private:
+    void MarkUnplaced();
     Rect ParentRect() const;
     glm::vec2 AnchorReference(const Rect& parentRect) const;
     // Picks up a local position written through the Transform side since the last placement.
@@ -69,7 +93,9 @@ private:
     void Reposition();
     void RepositionWith(const Rect& parentRect);
     void ApplyLayoutWith(const Rect& parentRect);
-    // Before this rectangle changes, children record where they stand; after it they re-place.
+    // Before this rectangle changes, everything below records where it stands (a move through
+    // the Transform side stays relative to the rectangles it was made in); after it the children
+    // re-place.
     void SyncChildren() const;
     void ApplyChildren();
 
@@ -79,6 +105,7 @@ private:
     glm::vec2 sizeDelta_{100.f};
     mutable glm::vec2 anchoredPosition_{0.f};
     mutable glm::vec2 placed_{0.f};  // the local x, y this element last wrote or saw
+    bool unplaced_ = false;          // waiting in the list of new and moved elements
 };
 
 }  // namespace hm

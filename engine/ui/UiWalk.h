@@ -49,7 +49,7 @@ inline Rect ScreenBounds(const Rect& r, const glm::mat4& m) {
 }
 
 inline Rect RectUnder(const GameObject& o, const Rect& parentRect) {
-    auto* rt = dynamic_cast<const RectTransform*>(o.transform());
+    const RectTransform* rt = RectTransform::Of(o.transform());
     return rt ? rt->RectWith(parentRect) : Rect{};
 }
 
@@ -110,7 +110,7 @@ inline UiNodeState RootState(Canvas& canvas) {
     GameObject* root = canvas.gameObject();
     UiNodeState state;
     state.localToScreen = root->transform()->localToWorldMatrix();
-    if (auto* rt = dynamic_cast<const RectTransform*>(root->transform())) state.rect = rt->rect();
+    if (const RectTransform* rt = RectTransform::Of(root->transform())) state.rect = rt->rect();
     // Groups above the canvas object count too.
     if (GameObject* above = root->parentObject()) {
         const CanvasGroup::State s = CanvasGroup::Evaluate(above);

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutGroup.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace hm::test {
@@ -99,6 +100,75 @@ TEST_F(Layout, WorldMovesAndAnchoredPositionAgree) {
     panel->SetLocalScale({2.f, 2.f, 1.f});
     EXPECT_NEAR(WorldXY(icon).x, 150.f + 2.f * 12.5f, 1e-3f);
     EXPECT_NEAR(WorldXY(icon).y, 150.f + 2.f * 187.5f, 1e-3f);
+}
+
+// A layout pass re-places only what changed, yet everything placed by the whole tree's pass
+// before still lands where it did: a bare new element sits at its anchor, one moved under
+// another parent with its local values kept keeps its anchored position there, and a move
+// through the Transform side stays relative to the rectangle it was made in when a rectangle
+// further up changes frames later.
+TEST_F(Layout, ANewOrMovedElementIsPlacedByTheNextPass) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* left = Ui::CreateElement("Left", canvas->transform(), {0.f, 0.f}, {400.f, 200.f});
+    RectTransform* right = Ui::CreateElement("Right", canvas->transform(), {1.f, 1.f}, {300.f, 600.f});
+    Step();
+    // The default element: anchored and pivoted at the middle of its parent.
+    GameObject* bare = GameObject::CreateWith<RectTransform>("Bare", left);
+    auto* rt = static_cast<RectTransform*>(bare->transform());
+    Step();
+    EXPECT_EQ(glm::vec2(rt->localPosition()), glm::vec2(200.f, 100.f));
+
+    rt->SetAnchoredPosition({10.f, 20.f});
+    rt->SetParent(right, false);
+    Step();
+    // Right's pivot is its top-right corner, so its middle is at (-150, -300).
+    EXPECT_EQ(glm::vec2(rt->localPosition()), glm::vec2(-150.f + 10.f, -300.f + 20.f));
+    EXPECT_EQ(rt->anchoredPosition(), glm::vec2(10.f, 20.f));
+
+    // Pinned to the top-left corner of a stretched holder, the element follows the corner when
+    // the holder's parent resizes, from where a Transform move put it.
+    RectTransform* holder = Ui::CreateElement("Holder", right, {0.5f, 0.5f}, {10.f, 10.f});
+    holder->Stretch();
+    rt->SetParent(holder, false);
+    rt->SetAnchors({0.f, 1.f}, {0.f, 1.f});
+    rt->SetAnchoredPosition({10.f, -20.f});
+    Step();
+    rt->SetLocalPosition(rt->localPosition() + glm::vec3(5.f, 0.f, 0.f));
+    Step();
+    const glm::vec2 before(rt->position());
+    // Right grows to the left (its pivot is on the right): the holder's left edge moves 200 units.
+    right->SetSizeDelta({500.f, 600.f});
+    Step();
+    EXPECT_EQ(rt->anchoredPosition(), glm::vec2(15.f, -20.f));
+    EXPECT_NEAR(rt->position().x, before.x - 100.f, 1e-3f);
+    EXPECT_NEAR(rt->position().y, before.y, 1e-3f);
+}
+
+// Layout groups run inner ones first, so a fitting list around fitting lists settles in one
+// frame, and a later sibling's group sees the earlier sibling's settled size.
+TEST_F(Layout, NestedGroupsSettleInOneFrame) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* outer = Ui::CreateElement("Outer", canvas->transform(), {0.5f, 1.f}, {600.f, 0.f});
+    auto* outerGroup = outer->gameObject()->AddComponent<VerticalLayoutGroup>();
+    outerGroup->fitToContent = true;
+    RectTransform* lists[2];
+    for (int i = 0; i < 2; ++i) {
+        lists[i] = Ui::CreateElement("Inner", outer, {0.5f, 0.5f}, {600.f, 0.f});
+        auto* g = lists[i]->gameObject()->AddComponent<VerticalLayoutGroup>();
+        g->fitToContent = true;
+        g->spacing = 10.f;
+        for (int r = 0; r <= i; ++r) Ui::CreateElement("Row", lists[i], {0.5f, 0.5f}, {100.f, 50.f});
+    }
+    Step();
+    EXPECT_FLOAT_EQ(lists[0]->rect().height(), 50.f);
+    EXPECT_FLOAT_EQ(lists[1]->rect().height(), 110.f);
+    EXPECT_FLOAT_EQ(outer->rect().height(), 160.f);
+    // A third row in the first list pushes the second list down in the same frame.
+    Ui::CreateElement("Row", lists[0], {0.5f, 0.5f}, {100.f, 50.f});
+    Step();
+    EXPECT_FLOAT_EQ(outer->rect().height(), 220.f);
+    EXPECT_FLOAT_EQ(lists[1]->localPosition().y + lists[1]->rect().max.y,
+                    outer->rect().max.y - lists[0]->rect().height());
 }
 
 TEST_F(Layout, WorldToCanvasConversion) {
