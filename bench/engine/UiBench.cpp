@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiMeshCache.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace {
@@ -61,6 +64,38 @@ void BM_UiBuildMesh_StorageScreen(benchmark::State& state) {
     state.counters["quads"] = double(mesh.quadCount());
 }
 BENCHMARK(BM_UiBuildMesh_StorageScreen);
+
+// The same mesh built frame after frame as the renderer builds it: with nothing changed (every
+// graphic's quads copied from the last frame), or with one counter's text changing every frame.
+void BM_UiMeshCache_StorageScreen(benchmark::State& state) {
+    hm::World world;
+    BuildScreen();
+    world.Step(1.f / 60.f);
+    hm::Text* counter = hm::GameObject::Find("Amount")->GetComponent<hm::Text>();
+    const bool counting = state.range(0) != 0;
+    hm::UiMeshCache cache;
+    cache.Build();
+    const uint64_t populated = cache.populated();
+    int n = 0;
+    for (auto _ : state) {
+        if (counting) counter->text = std::to_string(++n % 1000);
+        benchmark::DoNotOptimize(cache.Build().vertices.data());
+    }
+    state.counters["quads"] = double(cache.mesh().quadCount());
+    state.counters["populated_per_frame"] =
+        double(cache.populated() - populated) / double(std::max<int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_UiMeshCache_StorageScreen)->ArgName("counting")->Arg(0)->Arg(1);
+
+// The interface's layout pass over the same screen with nothing changed.
+void BM_UiLayout_StorageScreen(benchmark::State& state) {
+    hm::World world;
+    BuildScreen();
+    world.Step(1.f / 60.f);
+    hm::EventSystem* es = hm::EventSystem::current();
+    for (auto _ : state) es->UpdateLayouts();
+}
+BENCHMARK(BM_UiLayout_StorageScreen);
 
 // A whole frame with the interface's layout pass and a pointer moving over the list.
 void BM_UiFrame_StorageScreenWithPointer(benchmark::State& state) {

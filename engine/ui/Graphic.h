@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -36,6 +38,10 @@ public:
 
     // Appends this graphic's quads.
     virtual void Populate(UiMesh& mesh, const UiDrawContext& context) = 0;
+    // Appends to key everything Populate draws from besides the context, colour and tint, so the
+    // renderer reuses the last frame's quads while the key stays the same. False when the quads
+    // change by themselves: such a graphic is populated every frame.
+    virtual bool AppendLookKey(std::string& /*key*/) const { return false; }
     // Whether a point in local units is on the graphic: its rectangle, or a part of it.
     virtual bool HitTest(glm::vec2 local) const;
 

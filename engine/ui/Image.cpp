@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ShapeSet.h"
 #include "engine/ui/UiAssets.h"
+#include "engine/ui/UiKey.h"
 #include "engine/ui/UiMesh.h"
 
 namespace hm {
@@ -119,6 +120,25 @@ void Image::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
         if (shape == SpriteShape::Ring) q.ring = std::min(ringWidth, halfMin);
     }
     mesh.AddQuad(ctx.localToScreen, ctx.clip, q);
+}
+
+bool Image::AppendLookKey(std::string& key) const {
+    using ui_key::Put;
+    Put(key, sprite.codePoint());
+    Put(key, sprite.shape());
+    Put(key, fillMethod);
+    Put(key, fillAmount);
+    Put(key, fillOrigin);
+    Put(key, fillClockwise);
+    Put(key, preserveAspect);
+    Put(key, cornerRadius);
+    Put(key, ringWidth);
+    Put(key, outlineWidth);
+    Put(key, outlineColor);
+    Put(key, shadowColor);
+    Put(key, shadowOffset);
+    Put(key, shadowSoftness);
+    return true;
 }
 
 }  // namespace hm

@@ -37,6 +37,7 @@ public:
     void SetNativeSize();
 
     void Populate(UiMesh& mesh, const UiDrawContext& context) override;
+    bool AppendLookKey(std::string& key) const override;
 };
 
 }  // namespace hm

@@ -4,6 +4,7 @@
 
 #include "engine/ui/FontFace.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKey.h"
 #include "engine/ui/UiMesh.h"
 
 namespace hm {
@@ -52,6 +53,25 @@ void Text::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
     if (text.empty()) return;
     const TextLook look{color, outlineWidth, outlineColor, shadowColor, shadowOffset};
     AppendGlyphs(mesh, LayoutIn(ctx.rect.size()), ctx.rect.min, look, tint(), ctx);
+}
+
+bool Text::AppendLookKey(std::string& key) const {
+    using ui_key::Put;
+    ui_key::PutText(key, text);
+    Put(key, font);
+    Put(key, fontSize);
+    Put(key, bold);
+    Put(key, alignment);
+    Put(key, wrap);
+    Put(key, richText);
+    Put(key, lineSpacing);
+    Put(key, bestFit);
+    Put(key, minFontSize);
+    Put(key, outlineWidth);
+    Put(key, outlineColor);
+    Put(key, shadowColor);
+    Put(key, shadowOffset);
+    return true;
 }
 
 void Text::AppendGlyphs(UiMesh& mesh, const TextLayoutResult& l, glm::vec2 boxMin, const TextLook& look,

@@ -51,6 +51,7 @@ public:
     glm::vec2 preferredSize();
 
     void Populate(UiMesh& mesh, const UiDrawContext& context) override;
+    bool AppendLookKey(std::string& key) const override;
 
     // Appends the quads of laid-out text whose box has its bottom-left corner at boxMin; tint
     // multiplies every colour (a control's state, a world label's fade).

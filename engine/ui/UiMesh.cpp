@@ -62,6 +62,18 @@ void UiMesh::AddQuad(const glm::mat4& m, const Rect& clip, const UiQuad& q) {
     }
 }
 
+void UiMesh::Append(const UiMesh& from, size_t firstVertex, size_t vertexCount, size_t firstIndex,
+                    size_t indexCount, const Rect& opaque) {
+    const uint32_t shift = uint32_t(vertices.size()) - uint32_t(firstVertex);
+    const auto v = from.vertices.begin() + long(firstVertex);
+    vertices.insert(vertices.end(), v, v + long(vertexCount));
+    const auto i = from.indices.begin() + long(firstIndex);
+    const size_t start = indices.size();
+    indices.insert(indices.end(), i, i + long(indexCount));
+    for (size_t k = start; k < indices.size(); ++k) indices[k] += shift;
+    if (opaque.width() * opaque.height() > opaque_.width() * opaque_.height()) opaque_ = opaque;
+}
+
 bool UiMesh::Covers(const Rect& screen) const {
     return !opaque_.Empty() && opaque_.min.x <= screen.min.x && opaque_.min.y <= screen.min.y &&
            opaque_.max.x >= screen.max.x && opaque_.max.y >= screen.max.y;

@@ -64,6 +64,12 @@ public:
     size_t quadCount() const { return indices.size() / 6; }
     // True when one quad alone paints every pixel of the screen rectangle opaquely.
     bool Covers(const Rect& screen) const;
+    // The largest fully opaque quad so far, as Covers sees it.
+    const Rect& opaque() const { return opaque_; }
+    // Appends quads of another mesh (vertices from firstVertex, indices from firstIndex, which
+    // point at those vertices only) whose largest opaque quad is opaque.
+    void Append(const UiMesh& from, size_t firstVertex, size_t vertexCount, size_t firstIndex,
+                size_t indexCount, const Rect& opaque);
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;

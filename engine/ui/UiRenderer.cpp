@@ -5,19 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/FontFace.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/ShapeSet.h"
 #include "engine/ui/UiAssets.h"
-#include "engine/ui/UiWalk.h"
-#include "engine/ui/WorldText.h"
 
 namespace hm {
 namespace {
@@ -171,23 +165,8 @@ UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::BuildMesh(UiMesh& mesh) {
-    mesh.Clear();
-    EventSystem* es = EventSystem::current();
-    if (!es) return;
-    if (const Camera* camera = Camera::main(); camera && !es->worldTexts().empty()) {
-        std::vector<std::pair<float, WorldText*>> labels;
-        for (WorldText* t : es->worldTexts()) labels.emplace_back(t->Depth(*camera), t);
-        std::stable_sort(labels.begin(), labels.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [depth, label] : labels) label->Populate(mesh, *camera);
-    }
-    for (Canvas* canvas : es->canvases()) {
-        WalkCanvas(*canvas, [&](GameObject& o, const UiNodeState& state) {
-            UiDrawContext ctx{state.localToScreen, state.alpha, state.clip, state.rect};
-            for (const auto& c : o.components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(mesh, ctx);
-        });
-    }
+    UiMeshCache fresh;
+    mesh = fresh.Build();
 }
 
 bool UiRenderer::EnsureGpu() {
@@ -248,13 +227,13 @@ bool UiRenderer::EnsureGpu() {
 }
 
 bool UiRenderer::Prepare(const FrameInfo& frame) {
-    BuildMesh(mesh_);
-    return mesh_.Covers(Rect{{0.f, 0.f}, {float(frame.width), float(frame.height)}});
+    return cache_.Build().Covers(Rect{{0.f, 0.f}, {float(frame.width), float(frame.height)}});
 }
 
 void UiRenderer::Draw(const FrameInfo& frame) {
     lastDrawCalls_ = 0;
-    if (mesh_.indices.empty() || frame.width <= 0 || frame.height <= 0) return;
+    const UiMesh& mesh = cache_.mesh();
+    if (mesh.indices.empty() || frame.width <= 0 || frame.height <= 0) return;
     if (!EnsureGpu()) return;
     Gpu& g = *gpu_;
 
@@ -284,20 +263,20 @@ void UiRenderer::Draw(const FrameInfo& frame) {
     // Most frames show the same interface as the last: the driver keeps its copy then.
     if (!SameAsUploaded()) {
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh_.vertices.size() * sizeof(UiVertex)),
-                     mesh_.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(UiVertex)),
+                     mesh.vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh_.indices.size() * sizeof(uint32_t)),
-                     mesh_.indices.data(), GL_STREAM_DRAW);
-        uploaded_.vertices = mesh_.vertices;
-        uploaded_.indices = mesh_.indices;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STREAM_DRAW);
+        uploaded_.vertices = mesh.vertices;
+        uploaded_.indices = mesh.indices;
     }
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, GLsizei(mesh_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
     lastDrawCalls_ = 1;
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
@@ -305,10 +284,11 @@ void UiRenderer::Draw(const FrameInfo& frame) {
 }
 
 bool UiRenderer::SameAsUploaded() const {
+    const UiMesh& mesh = cache_.mesh();
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
     };
-    return same(mesh_.vertices, uploaded_.vertices) && same(mesh_.indices, uploaded_.indices);
+    return same(mesh.vertices, uploaded_.vertices) && same(mesh.indices, uploaded_.indices);
 }
 
 void UiRenderer::ReleaseGl() {

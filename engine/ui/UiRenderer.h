@@ -5,6 +5,7 @@
 
 #include "engine/render/RenderPass.h"
 #include "engine/ui/UiMesh.h"
+#include "engine/ui/UiMeshCache.h"
 
 namespace hm {
 
@@ -12,13 +13,14 @@ namespace hm {
 // every canvas in order, as one batch through one shader (rounded rectangles, outlines, soft
 // shadows, radial fills, distance-field text and shapes, colour icons). Builds its mesh on
 // the CPU (in Prepare, before the 3D pass), so BuildMesh works headless; only Draw touches GL.
+// From frame to frame only the graphics that changed are populated again (UiMeshCache).
 class UiRenderer : public RenderPass {
 public:
     static UiRenderer& Instance();
     // Adds the renderer to the overlay passes (once).
     static void Register();
 
-    // The quads of the current World's interface for this frame.
+    // The quads of the current World's interface for this frame, every graphic populated anew.
     static void BuildMesh(UiMesh& mesh);
 
     // Builds this frame's mesh; true when an opaque quad fills the frame.
@@ -27,7 +29,10 @@ public:
     void ReleaseGl() override;
 
     int lastDrawCalls() const { return lastDrawCalls_; }
-    size_t lastQuadCount() const { return mesh_.quadCount(); }
+    size_t lastQuadCount() const { return cache_.mesh().quadCount(); }
+    const UiMesh& lastMesh() const { return cache_.mesh(); }
+    // Graphics and world labels populated so far; an unchanged frame adds none.
+    uint64_t populatedCount() const { return cache_.populated(); }
 
 private:
     UiRenderer();
@@ -37,7 +42,7 @@ private:
 
     bool SameAsUploaded() const;
 
-    UiMesh mesh_;
+    UiMeshCache cache_;
     UiMesh uploaded_;  // what the GL buffers hold
     std::unique_ptr<Gpu> gpu_;
     int lastDrawCalls_ = 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAssets.h"
+#include "engine/ui/UiKey.h"
 #include "engine/ui/UiMesh.h"
 
 namespace hm {
@@ -29,6 +30,21 @@ void WorldText::OnDisable() {
 
 float WorldText::Depth(const Camera& camera) const {
     return camera.WorldToViewportPoint(transform()->position()).z;
+}
+
+void WorldText::AppendLookKey(std::string& key) const {
+    using ui_key::Put;
+    ui_key::PutText(key, text);
+    Put(key, icon.codePoint());
+    Put(key, icon.shape());
+    Put(key, font);
+    Put(key, size);
+    Put(key, bold);
+    Put(key, color);
+    Put(key, outlineWidth);
+    Put(key, outlineColor);
+    Put(key, offset);
+    Put(key, transform()->position());
 }
 
 bool WorldText::Populate(UiMesh& mesh, const Camera& camera) {

@@ -35,6 +35,9 @@ public:
     bool Populate(UiMesh& mesh, const Camera& camera);
     // Distance in front of the camera, for drawing far labels first.
     float Depth(const Camera& camera) const;
+    // Appends everything Populate draws from besides the camera: the label's settings and where
+    // it stands.
+    void AppendLookKey(std::string& key) const;
 
     void OnEnable() override;
     void OnDisable() override;
