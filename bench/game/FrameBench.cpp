@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/render/Window.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRenderer.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/core/GameRandom.h"
 #include "game/core/PlayerPrefSave.h"
@@ -257,6 +259,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
         FrameTimes times;
         const double cpuStart = ProcessCpuSeconds();
+        const uint64_t populatedStart = hm::UiRenderer::Instance().populatedCount();
         Clock::time_point last = Clock::now();
         for (auto _ : state) {
             walk.BeforeFrame();
@@ -271,6 +274,9 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         // machine, and less swayed than wall time by other work on it.
         state.counters["cpu_ms_all_threads"] =
             (ProcessCpuSeconds() - cpuStart) * 1000.0 / double(state.iterations());
+        // Interface graphics and labels populated anew per frame; the rest were reused.
+        state.counters["ui_populated"] =
+            double(hm::UiRenderer::Instance().populatedCount() - populatedStart) / double(state.iterations());
         times.Report(state);
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;
