@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/ui/RectTransform.h"
@@ -123,21 +124,15 @@ void Image::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
 }
 
 bool Image::AppendLookKey(std::string& key) const {
-    using ui_key::Put;
-    Put(key, sprite.codePoint());
-    Put(key, sprite.shape());
-    Put(key, fillMethod);
-    Put(key, fillAmount);
-    Put(key, fillOrigin);
-    Put(key, fillClockwise);
-    Put(key, preserveAspect);
-    Put(key, cornerRadius);
-    Put(key, ringWidth);
-    Put(key, outlineWidth);
-    Put(key, outlineColor);
-    Put(key, shadowColor);
-    Put(key, shadowOffset);
-    Put(key, shadowSoftness);
+    const uint32_t kinds[] = {uint32_t(sprite.codePoint()), uint32_t(sprite.shape()),
+                              uint32_t(fillMethod),         uint32_t(fillOrigin),
+                              uint32_t(fillClockwise),      uint32_t(preserveAspect)};
+    const float sizes[] = {fillAmount, cornerRadius, ringWidth, outlineWidth, shadowSoftness};
+    ui_key::Put(key, kinds);
+    ui_key::Put(key, sizes);
+    ui_key::Put(key, outlineColor);
+    ui_key::Put(key, shadowColor);
+    ui_key::Put(key, shadowOffset);
     return true;
 }
 

@@ -15,7 +15,7 @@ enum class FillOrigin : uint8_t { Bottom, Right, Top, Left };
 // A rectangle, rounded rectangle, shape or icon, with an optional fill (bars and rings of
 // progress), outline and soft shadow. The interface's panels are Images with a corner radius,
 // an outline and a shadow.
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;

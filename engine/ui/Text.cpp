@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ui/FontFace.h"
 #include "engine/ui/RectTransform.h"
@@ -56,21 +57,16 @@ void Text::Populate(UiMesh& mesh, const UiDrawContext& ctx) {
 }
 
 bool Text::AppendLookKey(std::string& key) const {
-    using ui_key::Put;
     ui_key::PutText(key, text);
-    Put(key, font);
-    Put(key, fontSize);
-    Put(key, bold);
-    Put(key, alignment);
-    Put(key, wrap);
-    Put(key, richText);
-    Put(key, lineSpacing);
-    Put(key, bestFit);
-    Put(key, minFontSize);
-    Put(key, outlineWidth);
-    Put(key, outlineColor);
-    Put(key, shadowColor);
-    Put(key, shadowOffset);
+    ui_key::Put(key, font);
+    const uint32_t kinds[] = {uint32_t(bold), uint32_t(alignment), uint32_t(wrap), uint32_t(richText),
+                              uint32_t(bestFit)};
+    const float sizes[] = {fontSize, lineSpacing, minFontSize, outlineWidth};
+    ui_key::Put(key, kinds);
+    ui_key::Put(key, sizes);
+    ui_key::Put(key, outlineColor);
+    ui_key::Put(key, shadowColor);
+    ui_key::Put(key, shadowOffset);
     return true;
 }
 

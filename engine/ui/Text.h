@@ -24,7 +24,7 @@ struct TextLook {
 // with alignment, wrapping and optional best fit, drawn from distance-field glyphs so it stays
 // sharp at any size. The outline variant draws a rim of outlineColor around every glyph;
 // emoji in the text show as colour icons.
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     std::string text;
     Font* font = nullptr;  // null: the default font

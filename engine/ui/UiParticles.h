@@ -9,7 +9,7 @@ namespace hm {
 // canvas's draw order, so a burst can fly over the HUD into a counter. The system should
 // simulate in world space (drawable pixels under an overlay canvas) with renderer.enabled off,
 // so the 3D view does not draw it as well; particle sizes are canvas units.
-class UiParticles : public Graphic {
+class UiParticles final : public Graphic {
 public:
     Sprite sprite;  // an icon or a shape for every particle; empty: a round dot
 
