@@ -22,9 +22,11 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiMeshCache.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/core/GameRandom.h"
@@ -297,6 +299,48 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
     }  // the game's objects go before the renderer and its context
 }
 BENCHMARK(BM_FarmRenderedFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+
+// The farm's interface mesh as the renderer builds it each frame while the farmer walks (so the
+// camera, and every world label with it, moves), against a build from scratch of the same frame:
+// the medians in microseconds, and the graphics and labels populated per frame.
+void BM_FarmUiMesh(benchmark::State& state) {
+    hm::Screen::Set(540, 960);
+    hm::World world;
+    if (!hm::bench::BootToFarm(state, world)) return;
+    hm::bench::BuyEveryPlot(world);
+    for (int i = 0; i < 60 * 10 && !LoadingClosed(); ++i) world.Step(kStep);
+    if (!LoadingClosed()) return state.SkipWithError("the loading screen did not close");
+    world.RunFor(1.f, kStep);
+    Walk walk;
+    if (!walk.hasFarmer()) return state.SkipWithError("the farm has no farmer");
+    hm::UiMeshCache cache;
+    cache.Build();
+    const uint64_t populated = cache.populated();
+    hm::UiMesh fresh;
+    std::vector<double> cached, rebuilt;
+    for (auto _ : state) {
+        walk.BeforeFrame();
+        world.Step(kStep);
+        walk.AfterFrame();
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(cache.Build().vertices.data());
+        cached.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        start = Clock::now();
+        hm::UiRenderer::BuildMesh(fresh);
+        rebuilt.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["cached_us"] = median(cached);
+    state.counters["fresh_us"] = median(rebuilt);
+    state.counters["quads"] = double(fresh.quadCount());
+    state.counters["populated_per_frame"] =
+        double(cache.populated() - populated) / double(state.iterations());
+    state.counters["walk_mps"] = walk.speed(long(state.iterations()));
+}
+BENCHMARK(BM_FarmUiMesh)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The farm drawn as in BM_FarmRenderedFrame while the farmer harvests a cell every tenth of a
 // second (ten product bursts, stars, product icons and counts in the air), against the same
