@@ -150,14 +150,27 @@ def main():
     for seed, rows in runs.items():
         last = rows[-1]
         start, length = longest[seed]
+        still = standstill(rows)
         lines.append(f"seed {seed}: level {last['level']:g}, {last['gold']:g} gold, {last['gems']:g} gems, "
                      f"{last['plots_unlocked']:g} plots, {last['orders_filled']:g} orders, "
+                     f"{last['customers_served']:g} customers, "
                      f"{last['ads_watched']:g} advertisements at minute {last['minute']:g}; "
-                     f"longest wait {length:g} min" + (f" from minute {start:g}" if start is not None else ""))
+                     f"longest wait {length:g} min" + (f" from minute {start:g}" if start is not None else "") +
+                     (f"; nothing moved for {still:g} min (a bot held up, not waiting)" if still > LONG_WAIT else ""))
     text = "\n".join(lines) + "\n"
     with open(os.path.join(folder, "summary.txt"), "w") as f:
         f.write(text)
     print(text, end="")
+
+
+def standstill(rows):
+    """The most minutes on end in which the farm's figures stayed as they were."""
+    keys = ("level", "exp", "gold", "gems", "stock", "orders_filled", "customers_served")
+    best = run = 0
+    for before, row in zip(rows, rows[1:]):
+        run = run + 1 if all(row[k] == before[k] for k in keys) else 0
+        best = max(best, run)
+    return best
 
 
 if __name__ == "__main__":

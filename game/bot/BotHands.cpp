@@ -67,18 +67,22 @@ Button* BotHands::CustomerSellButton() {
     return Usable(sell) ? sell : nullptr;
 }
 
-bool BotHands::Tap(Button* button) {
-    if (!Usable(button)) return false;
+std::optional<glm::vec2> BotHands::Reach(const Button* button) {
+    if (!Usable(button)) return std::nullopt;
     const auto* rect = dynamic_cast<const RectTransform*>(button->transform());
     const EventSystem* events = EventSystem::current();
-    if (!rect || !events) return false;
+    if (!rect || !events) return std::nullopt;
     const auto corners = rect->GetWorldCorners();
     const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
-    bool onButton = false;
-    for (const GameObject* o = events->Raycast(centre).object; o && !onButton; o = o->parentObject())
-        onButton = o == button->gameObject();
-    if (!onButton) return false;
-    TapAt(centre);
+    for (const GameObject* o = events->Raycast(centre).object; o; o = o->parentObject())
+        if (o == button->gameObject()) return centre;
+    return std::nullopt;
+}
+
+bool BotHands::Tap(Button* button) {
+    const std::optional<glm::vec2> centre = Reach(button);
+    if (!centre) return false;
+    TapAt(*centre);
     return true;
 }
 
@@ -111,6 +115,20 @@ bool BotHands::WalkTo(const glm::vec3& point, float reach) {
     // Screen right is world +x and screen up world +z, as the joystick reads them.
     finger_.Steer(*origin, glm::normalize(way));
     return true;
+}
+
+float BotHands::WayLength(const glm::vec3& point) {
+    const Transform* farmer = Farmer();
+    if (!farmer) return 0.f;
+    glm::vec2 at = Flat(farmer->position());
+    float length = 0.f;
+    std::vector<glm::vec3> corners;
+    if (NavMesh::IsBuilt() && NavMesh::CalculatePath(farmer->position(), point, corners))
+        for (const glm::vec3& corner : corners) {
+            length += glm::distance(at, Flat(corner));
+            at = Flat(corner);
+        }
+    return length + glm::distance(at, Flat(point));
 }
 
 bool BotHands::WalkRound(const glm::vec3& point, float reach) {
@@ -171,11 +189,10 @@ Button* BotHands::PopupCloseButton(const std::vector<const Component*>& keep) {
         for (const Component* panel : keep)
             kept = kept || (panel && panel->gameObject() == popup->gameObject());
         if (kept) continue;
-        for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>()) {
-            if (!Usable(button)) continue;
+        // A popup under another is closed after it: its button is out of reach until then.
+        for (Button* button : popup->gameObject()->GetComponentsInChildren<Button>())
             for (const char* name : kCloseButtons)
-                if (button->gameObject()->name == name) return button;
-        }
+                if (button->gameObject()->name == name && Reach(button)) return button;
     }
     return nullptr;
 }

@@ -59,6 +59,8 @@ public:
     // waits on.
     static Button* CustomerSellButton();
 
+    // The button's centre when a finger can reach it: it is usable and the topmost thing there.
+    static std::optional<glm::vec2> Reach(const Button* button);
     // Taps the button's centre when a finger can reach it; false (and nothing sent) otherwise.
     bool Tap(Button* button);
     // Taps a point of the screen (the picking of a fruit tree reads any tap).
@@ -68,14 +70,17 @@ public:
     bool WalkTo(const glm::vec3& point, float reach);
     // The same round what stands in the way: towards the walkable path's next corner.
     bool WalkRound(const glm::vec3& point, float reach);
+    // How far the farmer has to walk to a point along the walkable path (the last stretch, off
+    // the path, straight).
+    static float WayLength(const glm::vec3& point);
     // The cell of a field nearest the farmer that sowing (a bare one) or harvesting (one with a
     // plant) works next; null when none is left.
     static const ItemOnField* NextCell(const FieldController& field, bool harvesting);
     void Release() { finger_.Release(); }
     // True while a house advertisement is on screen: it is watched to its reward, then closed.
     bool WatchAdvertisement();
-    // A shown popup's OK or close button, when one is in reach; the popups of keep (the panels a
-    // bot is working in) are left open.
+    // A shown popup's OK or close button that a finger can reach; the popups of keep (the panels
+    // a bot is working in) are left open.
     Button* PopupCloseButton(const std::vector<const Component*>& keep = {});
 
     // Until then the game is still answering the last tap.

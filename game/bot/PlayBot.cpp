@@ -68,6 +68,9 @@ constexpr float kPickSeconds = 0.6f;
 constexpr float kWheelSettleSeconds = 1.2f;
 // Closer than this the farmer stands on a plot or at a zone's centre.
 constexpr float kStandDistance = 0.6f;
+// A corner of the walkable path closer than this is passed; the target this close is walked to
+// straight.
+constexpr float kCornerDistance = 0.5f;
 // Out of a zone this far before walking back in, so that it opens its panel again.
 constexpr float kLeaveDistance = 4.5f;
 // Zones closer than this to the target are its neighbours.
@@ -307,7 +310,7 @@ bool PlayBot::PickTask(float now) {
 bool PlayBot::Walk(float now) {
     const Transform* farmer = BotHands::Farmer();
     if (!farmer) return false;
-    const float distance = glm::distance(Flat(farmer->position()), Flat(task_->at));
+    const float distance = BotHands::WayLength(task_->at);
     if (distance < closest_ - 0.5f || !hands_.steering()) {
         closest_ = std::min(closest_, distance);
         closestAt_ = now;
@@ -316,13 +319,14 @@ bool PlayBot::Walk(float now) {
         Drop(now);
         return true;
     }
-    glm::vec3 goal = task_->at;
     if (now - closestAt_ > kSidestepSeconds) {
-        // Blocked: step round the obstacle, to the left of the way for a while.
+        // Blocked by what the walkable path does not know of: a step to the left of the way.
         const glm::vec3 way = task_->at - farmer->position();
-        goal = farmer->position() + glm::vec3(-way.z, 0.f, way.x);
+        hands_.WalkTo(farmer->position() + glm::vec3(-way.z, 0.f, way.x), 0.f);
+    } else {
+        // Along the walkable path, round the buildings in the way.
+        hands_.WalkRound(task_->at, kCornerDistance);
     }
-    hands_.WalkTo(goal, 0.f);
     return true;
 }
 
@@ -774,7 +778,11 @@ bool PlayBot::OrderToClaim() const {
 std::vector<const Component*> PlayBot::Panels(Kind kind) const {
     switch (kind) {
         case Kind::Machine:
-            return {machinePanel_.Get()};
+            // The panel of another machine (walked past on the way) holds the farmer: it is closed.
+            if (const UIMachine* panel = machinePanel_.Get();
+                panel && panel->machine.Get() == task_->target.Get())
+                return {panel};
+            return {};
         case Kind::Order:
             return {board_.Get()};
         case Kind::Storage:

@@ -46,7 +46,6 @@ protected:
         fs::remove_all(scratch);
     }
 
-    // A fresh farm played by the bot for that much game time, seeded.
     // A farm past the tutorial at level 3 with its first plots bought, 60 gold (less than any
     // plot left costs) and a little wheat.
     void PastTheTutorial(const std::string& name) {
@@ -62,6 +61,8 @@ protected:
         store->Save();
     }
 
+    // The farm saved under name (a fresh one when nothing is) played by the bot for that much game
+    // time, seeded.
     PlayedRun Play(const std::string& name, float seconds, uint32_t seed) {
         Input::Reset();
         SpecialCountdown::boostActive = false;
@@ -118,6 +119,8 @@ Row LastRow(const std::string& trace) {
     return row;
 }
 
+// Past the tutorial: a fresh farm's first ten minutes end with less gold than its start, which the
+// tutorial's plots and then the next ones, bought as soon as they open, have taken.
 TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceACustomerServedAndNothingWrongInTheLog) {
     PastTheTutorial("ten");
     const PlayedRun run = Play("ten", 600.f, 5);
