@@ -196,6 +196,9 @@ public:
         shadowCpu_.push_back(s.shadowCpuMs);
         cameraCpu_.push_back(s.cameraCpuMs);
         overlayCpu_.push_back(s.overlayCpuMs);
+        shadowMain_.push_back(s.shadowMainCpuMs);
+        cameraMain_.push_back(s.cameraMainCpuMs);
+        overlayMain_.push_back(s.overlayMainCpuMs);
     }
     void Report(benchmark::State& state) {
         state.counters["ui_build_ms"] = Median(uiBuild_);
@@ -205,6 +208,9 @@ public:
         state.counters["shadow_cpu_ms"] = Median(shadowCpu_);
         state.counters["camera_cpu_ms"] = Median(cameraCpu_);
         state.counters["ui_draw_cpu_ms"] = Median(overlayCpu_);
+        state.counters["shadow_main_ms"] = Median(shadowMain_);
+        state.counters["camera_main_ms"] = Median(cameraMain_);
+        state.counters["ui_draw_main_ms"] = Median(overlayMain_);
     }
 
 private:
@@ -213,7 +219,8 @@ private:
         std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
-    std::vector<double> uiBuild_, shadow_, camera_, overlay_, shadowCpu_, cameraCpu_, overlayCpu_;
+    std::vector<double> uiBuild_, shadow_, camera_, overlay_, shadowCpu_, cameraCpu_, overlayCpu_,
+        shadowMain_, cameraMain_, overlayMain_;
 };
 
 // The whole farm, every plot bought, as the game draws it in a 540 × 960 offscreen window: the logic step,
@@ -283,6 +290,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;
         state.counters["drawn"] = renderer->stats().drawn;
+        state.counters["objects"] = renderer->stats().objects;
         state.counters["shadow_tris"] = double(renderer->stats().shadowTriangles);
         state.counters["camera_tris"] = double(renderer->stats().cameraTriangles);
 

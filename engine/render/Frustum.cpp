@@ -34,4 +34,15 @@ bool Frustum::Touches(const glm::vec4& sphere) const {
     return true;
 }
 
+bool Frustum::ShadowTouches(const glm::vec4& sphere, const glm::vec3& dir, float margin) const {
+    if (sphere.w < 0.f) return true;
+    for (const glm::vec4& p : planes) {
+        // A shadow cast towards a plane's inside gets there sooner or later; one cast away from
+        // it is nearest where the sphere itself is.
+        if (glm::dot(glm::vec3(p), dir) >= 0.f) continue;
+        if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -(sphere.w + margin)) return false;
+    }
+    return true;
+}
+
 }  // namespace hm

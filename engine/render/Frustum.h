@@ -17,6 +17,9 @@ struct Frustum {
     explicit Frustum(const glm::mat4& m);
     // Whether any of the sphere (centre, radius) may be inside; always for a negative radius.
     bool Touches(const glm::vec4& sphere) const;
+    // Whether the sphere or its shadow, cast along dir (the way the light goes), may come within
+    // margin of the inside; always for a negative radius.
+    bool ShadowTouches(const glm::vec4& sphere, const glm::vec3& dir, float margin) const;
 };
 
 }  // namespace hm

@@ -213,6 +213,8 @@ struct Renderer::Impl {
     bool reportedGlError = false;
 
     glm::mat4 lightViewProj{1.f};
+    std::vector<Frustum> shadowViews;  // of the cameras the shadow pass draws for
+    glm::vec3 sunDirection{0.f};
     float normalOffset = 0.f;
     bool shadowsOn = false;
 };
@@ -323,7 +325,7 @@ void Renderer::Render(const FrameInfo& frame) {
         m.lastFrame = nullptr;
     }
     stats_ = {};
-    if (timeStages_) StageMark(nullptr, nullptr);
+    if (timeStages_) StageMark(nullptr, nullptr, nullptr);
     Screen::Set(frame.width, frame.height, frame.dpiScale);
     RenderRegistry& reg = RenderRegistry::Get();
     const RenderSettings& rs = RenderSettings::Get();
@@ -334,7 +336,7 @@ void Renderer::Render(const FrameInfo& frame) {
 
     bool covered = false;
     for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
-    if (timeStages_) StageMark(&stats_.overlayPrepareMs, &stats_.overlayPrepareCpuMs);
+    if (timeStages_) StageMark(&stats_.overlayPrepareMs, &stats_.overlayPrepareCpuMs, nullptr);
 
     // Under an opaque screen (loading) the scene is drawn only when what it holds has changed, so
     // the driver's first-use work for new things (uploads, shader variants) is done while the
@@ -409,11 +411,11 @@ void Renderer::Render(const FrameInfo& frame) {
         }
         Camera* shadowCamera = Camera::main() ? Camera::main() : cameras.front();
         m.shadowsOn = sun.shadows && rs.shadowMapSize > 0;
-        if (m.shadowsOn) RenderShadows(*shadowCamera, sun);
-        if (timeStages_) StageMark(&stats_.shadowMs, &stats_.shadowCpuMs);
+        if (m.shadowsOn) RenderShadows(*shadowCamera, sun, cameras);
+        if (timeStages_) StageMark(&stats_.shadowMs, &stats_.shadowCpuMs, &stats_.shadowMainCpuMs);
         for (Camera* cam : cameras) RenderCamera(*cam, frame, sun);
     }
-    if (timeStages_) StageMark(&stats_.cameraMs, &stats_.cameraCpuMs);
+    if (timeStages_) StageMark(&stats_.cameraMs, &stats_.cameraCpuMs, &stats_.cameraMainCpuMs);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
@@ -426,7 +428,7 @@ void Renderer::Render(const FrameInfo& frame) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
-    if (timeStages_) StageMark(&stats_.overlayMs, &stats_.overlayCpuMs);
+    if (timeStages_) StageMark(&stats_.overlayMs, &stats_.overlayCpuMs, &stats_.overlayMainCpuMs);
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
@@ -439,14 +441,19 @@ void Renderer::Render(const FrameInfo& frame) {
 #endif
 }
 
-void Renderer::StageMark(double* wallMs, double* cpuMs) {
+void Renderer::StageMark(double* wallMs, double* cpuMs, double* mainCpuMs) {
     glFinish();
     const auto now = std::chrono::steady_clock::now();
     const std::clock_t cpu = std::clock();
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    const double mainCpu = double(thread.tv_sec) * 1000.0 + double(thread.tv_nsec) * 1e-6;
     if (wallMs) *wallMs = std::chrono::duration<double, std::milli>(now - stageStart_).count();
     if (cpuMs) *cpuMs = double(cpu - stageCpuStart_) * 1000.0 / CLOCKS_PER_SEC;
+    if (mainCpuMs) *mainCpuMs = mainCpu - stageMainCpuStart_;
     stageStart_ = now;
     stageCpuStart_ = cpu;
+    stageMainCpuStart_ = mainCpu;
 }
 
 void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
@@ -458,6 +465,12 @@ void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
     for (const Impl::Item& it : m.items) {
         if (forShadows && (it.material->transparent || !it.castShadows)) continue;
         if (!frustum.Touches(it.bounds)) continue;
+        // Inside the map but shading nothing any camera sees: the map's square reaches past the
+        // views' sides.
+        if (forShadows && std::none_of(m.shadowViews.begin(), m.shadowViews.end(), [&](const Frustum& view) {
+                return view.ShadowTouches(it.bounds, m.sunDirection, kShadowMargin);
+            }))
+            continue;
         int index = int(m.instances.size());
         m.instances.push_back(it.instance);
         const float farSide = (viewProj * glm::vec4(glm::vec3(it.bounds), 1.f)).w + std::abs(it.bounds.w);
@@ -487,7 +500,7 @@ void Renderer::CollectBatches(const glm::mat4& viewProj, bool forShadows) {
                  GL_STREAM_DRAW);
 }
 
-void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
+void Renderer::RenderShadows(const Camera& cam, const Sun& sun, const std::vector<Camera*>& views) {
     Impl& m = *impl_;
     int size = RenderSettings::Get().shadowMapSize;
     if (size != m.shadowSize) {
@@ -512,6 +525,9 @@ void Renderer::RenderShadows(const Camera& cam, const Sun& sun) {
     }
     m.lightViewProj = FitShadow(cam, sun.direction, size, &m.normalOffset);
     m.normalOffset *= 1.5f;
+    m.shadowViews.clear();
+    for (const Camera* view : views) m.shadowViews.emplace_back(view->viewProjectionMatrix());
+    m.sunDirection = sun.direction;
     CollectBatches(m.lightViewProj, true);
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);

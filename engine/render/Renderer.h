@@ -30,6 +30,9 @@ struct RenderStats {
     // The CPU time the process's threads (the software rasteriser's included) spent on the same
     // stages: the work, less swayed than wall time by other programs on the machine.
     double overlayPrepareCpuMs = 0, shadowCpuMs = 0, cameraCpuMs = 0, overlayCpuMs = 0;
+    // The part of it on the calling thread: the game's own and the driver's vertex work, which the
+    // rasteriser's threads do not share.
+    double shadowMainCpuMs = 0, cameraMainCpuMs = 0, overlayMainCpuMs = 0;
 };
 
 // Draws the live cameras' view of everything in RenderRegistry: a shadow pass from the sun,
@@ -72,13 +75,15 @@ private:
     struct Sun;
     // Batches the gathered instances that lie inside viewProj's volume and uploads them.
     void CollectBatches(const glm::mat4& viewProj, bool forShadows);
-    void RenderShadows(const Camera& camera, const Sun& sun);
+    // The sun's shadow map, fitted to camera, from the casters whose shadows may reach a view.
+    void RenderShadows(const Camera& camera, const Sun& sun, const std::vector<Camera*>& views);
     void RenderCamera(const Camera& camera, const FrameInfo& frame, const Sun& sun);
     void DrawMeshBatch(const Batch& batch);
 
     std::unique_ptr<Impl> impl_;
-    // Finishes the work queued so far; sets the wall and CPU milliseconds since the last mark.
-    void StageMark(double* wallMs, double* cpuMs);
+    // Finishes the work queued so far; sets the wall, CPU and calling thread's CPU milliseconds
+    // since the last mark.
+    void StageMark(double* wallMs, double* cpuMs, double* mainCpuMs);
 
     RenderStats stats_;
     std::string error_;
@@ -86,6 +91,7 @@ private:
     size_t drawnHolding_ = 0;  // renderers and cameras when the scene was last drawn
     std::chrono::steady_clock::time_point stageStart_;
     std::clock_t stageCpuStart_ = 0;
+    double stageMainCpuStart_ = 0;
 };
 
 }  // namespace hm
