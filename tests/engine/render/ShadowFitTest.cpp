@@ -55,6 +55,26 @@ TEST_F(ShadowFitTest, TheFrustumKeepsWhatTheCameraSeesAndCullsWhatIsBehindOrBeyo
     for (const Case& c : cases) EXPECT_EQ(frustum.Touches(c.sphere), c.touches) << c.what;
 }
 
+TEST_F(ShadowFitTest, ACasterOutOfViewIsKeptOnlyWhenItsShadowCanReachTheView) {
+    const Frustum frustum(cam->viewProjectionMatrix());
+    // High over the ground in the middle of the view, towards the sun: out of view itself.
+    const glm::vec3 overhead = -sun * 40.f;
+    ASSERT_FALSE(frustum.Touches(glm::vec4(overhead, 1.f)));
+    struct Case {
+        const char* what;
+        glm::vec4 sphere;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"a caster in the view", {0.f, 0.f, 0.f, 1.f}, true},
+        {"a caster towards the sun, shading the view", glm::vec4(overhead, 1.f), true},
+        {"a caster beside the view, its shadow falling away from it", {200.f, 0.f, 0.f, 1.f}, false},
+        {"a caster behind the view, its shadow falling further behind", {-30.f, 0.f, -200.f, 1.f}, false},
+        {"a mesh without bounds, anywhere", {200.f, 0.f, 0.f, -1.f}, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frustum.ShadowTouches(c.sphere, sun, 2.f), c.touches) << c.what;
+}
+
 TEST_F(ShadowFitTest, EveryVisibleReceiverFallsInsideTheShadowMap) {
     const float farD = RenderSettings::Get().shadowDistance;
     const std::vector<glm::vec3> corners = ShadowReceiverCorners(*cam, farD);
