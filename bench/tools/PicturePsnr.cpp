@@ -1,15 +1,20 @@
 // Compares two pictures of the same size: prints the PSNR of their colour channels in dB (inf
-// when they are equal), the largest channel difference and how many pixels differ at all. For
-// before/after pictures of a change to the renderer.
+// when they are equal), the largest channel difference and how many pixels differ at all; with a
+// third path, writes the two side by side there. For before/after pictures of a change to the
+// renderer.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: picture_psnr BEFORE.png AFTER.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: picture_psnr BEFORE.png AFTER.png [SIDE_BY_SIDE.png]\n");
         return 2;
     }
     int w[2], h[2], n;
@@ -42,7 +47,20 @@ int main(int argc, char** argv) {
     const double mse = squared / double(pixels * 3);
     const double psnr = mse > 0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : INFINITY;
     std::printf("psnr_db %.2f max_diff %d differing_pixels %ld of %ld\n", psnr, largest, differing, pixels);
+    int code = 0;
+    if (argc == 4) {
+        const size_t row = size_t(w[0]) * 4;
+        std::vector<unsigned char> both(row * 2 * size_t(h[0]));
+        for (int y = 0; y < h[0]; ++y)
+            for (int i = 0; i < 2; ++i)
+                std::copy_n(px[i] + size_t(y) * row, row,
+                            both.begin() + long((size_t(y) * 2 + size_t(i)) * row));
+        if (!stbi_write_png(argv[3], w[0] * 2, h[0], 4, both.data(), int(row * 2))) {
+            std::fprintf(stderr, "could not write %s\n", argv[3]);
+            code = 1;
+        }
+    }
     stbi_image_free(px[0]);
     stbi_image_free(px[1]);
-    return 0;
+    return code;
 }
