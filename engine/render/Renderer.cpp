@@ -156,7 +156,9 @@ struct Renderer::Impl {
         int cameraPass = -1;  // the camera pass whose uniforms it holds
     };
     Lit lit[kLitVariants];
-    ShaderProgram depth, sprite;
+    ShaderProgram depth, sprite, nearCover;
+    GLuint coverVao = 0;
+    std::vector<PixelRect> hidden;  // what the overlays paint opaquely this frame
     // What the lit variants take from the camera pass being drawn.
     struct {
         glm::mat4 viewProj{1.f};
@@ -227,7 +229,9 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
     current = this;
 
     bool built = m.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, isEs, &error_) &&
-                 m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_);
+                 m.sprite.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, isEs, &error_) &&
+                 m.nearCover.Build("near cover", shaders::kNearCoverVertex, shaders::kNearCoverFragment, isEs,
+                                   &error_);
     for (int v = 0; v < Impl::kLitVariants && built; ++v) {
         if ((v & Impl::kUnlit) && (v & Impl::kShadowed)) continue;
         std::string defines;
@@ -253,6 +257,7 @@ Renderer::Renderer(bool isEs) : impl_(std::make_unique<Impl>()) {
     m.su = {S.Uniform("uViewProj"),  S.Uniform("uShape"),    S.Uniform("uTexture"),
             S.Uniform("uCameraPos"), S.Uniform("uFogColor"), S.Uniform("uFog")};
 
+    glGenVertexArrays(1, &m.coverVao);
     glGenBuffers(1, &m.meshInstances);
     glGenBuffers(1, &m.spriteInstances);
     const float quad[] = {-0.5f, -0.5f, 0.f, 0.5f, -0.5f, 0.f, 0.5f, 0.5f, 0.f, -0.5f, 0.5f, 0.f};
@@ -280,6 +285,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.meshInstances);
     glDeleteBuffers(1, &m.spriteInstances);
     glDeleteVertexArrays(1, &m.quadVao);
+    glDeleteVertexArrays(1, &m.coverVao);
     glDeleteBuffers(1, &m.quadVbo);
     glDeleteBuffers(1, &m.quadIbo);
     if (current == this) current = nullptr;
@@ -335,7 +341,11 @@ void Renderer::Render(const FrameInfo& frame) {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     bool covered = false;
-    for (auto& e : RenderPassList::Entries()) covered = e.pass->Prepare(frame) || covered;
+    m.hidden.clear();
+    for (auto& e : RenderPassList::Entries()) {
+        covered = e.pass->Prepare(frame) || covered;
+        if (PixelRect r = e.pass->OpaqueRect(); !r.Empty()) m.hidden.push_back(r);
+    }
     if (timeStages_) StageMark(&stats_.overlayPrepareMs, &stats_.overlayPrepareCpuMs, nullptr);
 
     // Under an opaque screen (loading) the scene is drawn only when what it holds has changed, so
@@ -625,6 +635,31 @@ void Renderer::RenderCamera(const Camera& cam, const FrameInfo& frame, const Sun
     glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // What an overlay will paint over opaquely is never seen: depth at the near plane there fails
+    // the scene's fragments before they are shaded.
+    bool hides = false;
+    for (const PixelRect& r : m.hidden) {
+        const int x0 = std::max(r.x, x), y0 = std::max(r.y, y);
+        const int x1 = std::min(r.x + r.width, x + w), y1 = std::min(r.y + r.height, y + h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (!hides) {
+            m.nearCover.Use();
+            glBindVertexArray(m.coverVao);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_ALWAYS);
+            glDisable(GL_CULL_FACE);
+            glDisable(GL_BLEND);
+            hides = true;
+        }
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    if (hides) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glScissor(x, y, w, h);
+    }
 
     glm::mat4 viewProj = cam.viewProjectionMatrix();
     CollectBatches(viewProj, false);

@@ -120,6 +120,19 @@ void main() {
 }
 )";
 
+// A triangle over the whole target at the near plane, from the vertex index alone: with colour
+// writes off, it marks the depth of what a scissor leaves as nearer than anything in the scene.
+const char* const kNearCoverVertex = R"(
+void main() {
+    gl_Position = vec4(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* const kNearCoverFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+)";
+
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iModel0;

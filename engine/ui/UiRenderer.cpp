@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -224,6 +225,15 @@ bool UiRenderer::EnsureGpu() {
     glBindTexture(GL_TEXTURE_2D, g.iconTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return true;
+}
+
+PixelRect UiRenderer::OpaqueRect() const {
+    const Rect& r = cache_.mesh().opaque();
+    if (r.Empty()) return {};
+    // Whole pixels, one in from each side: a shape's edge pixels are blended.
+    const int x0 = int(std::ceil(r.min.x)) + 1, y0 = int(std::ceil(r.min.y)) + 1;
+    const int x1 = int(std::floor(r.max.x)) - 1, y1 = int(std::floor(r.max.y)) - 1;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool UiRenderer::Prepare(const FrameInfo& frame) {

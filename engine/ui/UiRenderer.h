@@ -25,6 +25,7 @@ public:
 
     // Builds this frame's mesh; true when an opaque quad fills the frame.
     bool Prepare(const FrameInfo& frame) override;
+    PixelRect OpaqueRect() const override;
     void Draw(const FrameInfo& frame) override;
     void ReleaseGl() override;
 
