@@ -103,9 +103,10 @@ EventSystem::RaycastHit EventSystem::Raycast(glm::vec2 screen) const {
         WalkCanvasTopmostFirst(**it, [&](GameObject& o, const UiNodeState& state) {
             if (!state.blocksRaycasts || !state.clip.Contains(screen)) return false;
             const auto& components = o.components();
-            // Later graphics on one object draw over earlier ones.
-            for (auto c = components.rbegin(); c != components.rend(); ++c) {
-                auto* g = dynamic_cast<Graphic*>(c->get());
+            // Later graphics on one object draw over earlier ones; the first component is the
+            // transform.
+            for (size_t i = components.size(); i-- > 1;) {
+                Graphic* g = Graphic::Of(*components[i]);
                 if (!g || !g->enabled() || !g->raycastTarget) continue;
                 // Graphics hit only inside their rectangle: its screen bounds rule most out cheaply.
                 if (!ui_detail::ScreenBounds(state.rect, state.localToScreen).Contains(screen)) return false;

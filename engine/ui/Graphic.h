@@ -27,6 +27,10 @@ struct UiDrawContext {
 // first to take a touch when raycastTarget is set.
 class Graphic : public Component {
 public:
+    // The component as a Graphic, or null: exact type tests for the engine's own graphics (final
+    // classes), a cast for anything else, as walks over every element ask it of every component.
+    static Graphic* Of(Component& component);
+
     glm::vec4 color{1.f};
     bool raycastTarget = true;
 

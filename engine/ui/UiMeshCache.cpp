@@ -8,25 +8,12 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiKey.h"
-#include "engine/ui/UiParticles.h"
 #include "engine/ui/UiWalk.h"
 #include "engine/ui/WorldText.h"
 
 namespace hm {
 namespace {
-
-// The component as a Graphic, or null: exact type tests for the engine's own graphics (final
-// classes), a cast for anything else.
-Graphic* AsGraphic(Component& c) {
-    const std::type_info& type = typeid(c);
-    if (type == typeid(Image)) return static_cast<Image*>(&c);
-    if (type == typeid(Text)) return static_cast<Text*>(&c);
-    if (type == typeid(UiParticles)) return static_cast<UiParticles*>(&c);
-    return dynamic_cast<Graphic*>(&c);
-}
 
 // Where and how a graphic is drawn besides its own settings, in one go (floats only, so no
 // padding).
@@ -142,7 +129,7 @@ const UiMesh& UiMeshCache::Build() {
                 const auto& components = o.components();
                 // The first component is the transform.
                 for (size_t i = 1; i < components.size(); ++i) {
-                    Graphic* g = AsGraphic(*components[i]);
+                    Graphic* g = Graphic::Of(*components[i]);
                     if (!g || !g->enabled()) continue;
                     const Graphic& graphic = *g;
                     key_.clear();
