@@ -50,8 +50,8 @@ constexpr int kFeed = 3;
 constexpr int kCollect = 4;
 constexpr int kPick = 6;
 
-// Priorities of the jobs: what is ready first, then what keeps the farm producing, then the
-// spending and the selling.
+// Priorities of the jobs: what is ready first, then what keeps the farm producing (a plot its
+// gold pays off adds to it), then the selling.
 constexpr int kCollectPriority = 5;
 constexpr int kRestockPriority = 4;
 constexpr int kStartPriority = 3;
@@ -282,11 +282,12 @@ bool PlayBot::PickTask(float now) {
             if (!customer || !customer->gameObject()->activeInHierarchy() ||
                 customer->currentStatusCustomer != StatusCustomer::WaitOder)
                 continue;
-            // A sale pays like an order; a refusal only frees the spot.
+            // Customers keep coming: a sale waits for the farm's own work and its plots, or those
+            // would never get their turn; a refusal only frees the spot.
             const PlayChoice::CustomerAnswer answer = Answer(*customer);
             if (answer != PlayChoice::CustomerAnswer::Wait)
                 offer(Kind::Customer, customer, customer->transform()->position(),
-                      answer == PlayChoice::CustomerAnswer::Sell ? kRestockPriority : kSpendPriority,
+                      answer == PlayChoice::CustomerAnswer::Sell ? kSpendPriority : kWheelPriority,
                       int(answer));
         }
     const double gold = PlayerPrefSave::Gold();
@@ -294,7 +295,7 @@ bool PlayBot::PickTask(float now) {
     for (const Ref<UnlockItem>& ref : plots_) {
         UnlockItem* plot = ref.Get();
         if (plot && !plot->IsUnlocked() && PlayChoice::BuyPlot({plot->price, plot->levelUnlock}, gold, level))
-            offer(Kind::Plot, plot, plot->transform()->position(), kSpendPriority, 0);
+            offer(Kind::Plot, plot, plot->transform()->position(), kStartPriority, 0);
     }
     if (storage_ && SaleFor()) offer(Kind::Storage, storage_.Get(), farmer->position(), kSpendPriority, 0);
     if (wheel_ && now >= wheelDue_) offer(Kind::Wheel, wheel_.Get(), farmer->position(), kWheelPriority, 0);
