@@ -175,8 +175,10 @@ void DecoBot::Decide() {
         case Step::Claim: {
             if (!screen) return;
             if (claimTapped_) {
-                // The claim restarts the income window from the moment it was pressed.
-                if (PlayerPrefSave::TimeTotalIdleDeco() == idleBefore_) return;
+                // The claim restarts the income window from the moment it was pressed: its start
+                // moves, or stays when the window had begun within that same second.
+                const std::string start = PlayerPrefSave::TimeTotalIdleDeco();
+                if (start == idleBefore_ && start != PlayerPrefSave::CurrentDateTimeText()) return;
                 out_ << "claimed: " << Amount(PlayerPrefSave::Gem() - gemsBefore_) << " idle gems"
                      << std::endl;
                 return Next(Step::Back);
