@@ -289,6 +289,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         times.Report(state);
         state.counters["walk_mps"] = walk.speed(long(state.iterations()));
         state.counters["drawCalls"] = renderer->stats().drawCalls;
+        state.counters["ui_draw_calls"] = hm::UiRenderer::Instance().lastDrawCalls();
         state.counters["drawn"] = renderer->stats().drawn;
         state.counters["objects"] = renderer->stats().objects;
         state.counters["shadow_tris"] = double(renderer->stats().shadowTriangles);

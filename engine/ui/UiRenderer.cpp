@@ -79,42 +79,45 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 
 vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 
+// Compiled once per draw mode (MODE) and with or without a radial fill (RADIAL): the software
+// rasteriser runs both sides of every branch for every pixel, so one shader for all would pay
+// for every mode, the atan and both atlases on each pixel.
 void main() {
     if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z || vPosition.y > vClip.w) discard;
-    if (vFill.x < 0.9999) {
-        float a = mod((atan(vLocal.y, vLocal.x) - vFill.y) * vFill.z, kTau);
-        if (a > vFill.x * kTau) discard;
-    }
-    int mode = int(vParams.x + 0.5);
+#ifdef RADIAL
+    float a = mod((atan(vLocal.y, vLocal.x) - vFill.y) * vFill.z, kTau);
+    if (a > vFill.x * kTau) discard;
+#endif
     vec4 c;
-    if (mode == 0) {
-        float radius = min(vParams.y, min(vHalfSize.x, vHalfSize.y));
-        float d = RoundedBox(vLocal, vHalfSize, radius);
+#if MODE == 0
+    // Shapes and their soft shadows alternate on most widgets: one variant draws both.
+    float radius = min(vParams.y, min(vHalfSize.x, vHalfSize.y));
+    float d = RoundedBox(vLocal, vHalfSize, radius);
+    if (vParams.x < 0.5) {
         if (vParams.w > 0.0) d = abs(d + vParams.w * 0.5) - vParams.w * 0.5;
         float coverage = clamp(0.5 - d, 0.0, 1.0);
         vec4 fill = vColor;
         if (vParams.z > 0.0) fill = mix(vOutlineColor, vColor, clamp(0.5 - (d + vParams.z), 0.0, 1.0));
         c = Premultiplied(fill) * coverage;
-    } else if (mode == 1) {
-        float radius = min(vParams.y, min(vHalfSize.x, vHalfSize.y));
-        float d = RoundedBox(vLocal, vHalfSize, radius);
+    } else {
         float soft = max(vParams.w, 1.0);
         c = Premultiplied(vColor) * (1.0 - smoothstep(-soft, soft, d));
-    } else if (mode == 2) {
-        float d = (texture(uDistance, vec2(vUv.x, vUv.y * uAtlasScale.x)).r * 255.0 - 128.0) / 128.0 * kSpread * vParams.y;
-        if (vParams.w > 0.0) {
-            c = Premultiplied(vColor) * smoothstep(-vParams.w, vParams.w, d);
-        } else {
-            vec4 fill = Premultiplied(vColor) * clamp(d + 0.5, 0.0, 1.0);
-            if (vParams.z > 0.0) {
-                vec4 rim = Premultiplied(vOutlineColor) * clamp(d + vParams.z + 0.5, 0.0, 1.0);
-                fill = fill + rim * (1.0 - fill.a);
-            }
-            c = fill;
-        }
-    } else {
-        c = texture(uIcons, vec2(vUv.x, vUv.y * uAtlasScale.y)) * vec4(vColor.rgb, 1.0) * vColor.a;
     }
+#elif MODE == 2
+    float d = (texture(uDistance, vec2(vUv.x, vUv.y * uAtlasScale.x)).r * 255.0 - 128.0) / 128.0 * kSpread * vParams.y;
+    if (vParams.w > 0.0) {
+        c = Premultiplied(vColor) * smoothstep(-vParams.w, vParams.w, d);
+    } else {
+        vec4 fill = Premultiplied(vColor) * clamp(d + 0.5, 0.0, 1.0);
+        if (vParams.z > 0.0) {
+            vec4 rim = Premultiplied(vOutlineColor) * clamp(d + vParams.z + 0.5, 0.0, 1.0);
+            fill = fill + rim * (1.0 - fill.a);
+        }
+        c = fill;
+    }
+#else
+    c = texture(uIcons, vec2(vUv.x, vUv.y * uAtlasScale.y)) * vec4(vColor.rgb, 1.0) * vColor.a;
+#endif
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -142,14 +145,35 @@ void Upload(const TextureAtlas& atlas, uint64_t& uploadedVersion, int& textureRo
 
 }  // namespace
 
+namespace {
+
+// The shader's MODE of each draw mode: shapes and shadows share one.
+constexpr int kModeOf[] = {0, 0, 2, 3};
+constexpr int kModes = 4;
+constexpr int kVariants = kModes * 2;  // each MODE with and without a radial fill
+
+// The shader variant that draws a quad: its MODE, and whether a radial fill cuts it.
+int VariantOf(const UiMesh& mesh, size_t quad) {
+    const UiVertex& v = mesh.vertices[mesh.indices[quad * 6]];
+    const int mode = kModeOf[std::clamp(int(v.params.x + 0.5f), 0, kModes - 1)];
+    return mode * 2 + (v.fill.x < 0.9999f ? 1 : 0);
+}
+
+}  // namespace
+
 struct UiRenderer::Gpu {
+    struct Variant {
+        ShaderProgram program;
+        GLint screenLocation = -1, atlasScaleLocation = -1;
+        bool built = false, failed = false;
+    };
     uint64_t contextSerial = 0;
-    ShaderProgram program;
+    bool isEs = false;
+    Variant variants[kVariants];
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLuint distanceTexture = 0, iconTexture = 0;
     uint64_t distanceVersion = 0, iconVersion = 0;
     int distanceRows = 0, iconRows = 0;
-    GLint screenLocation = -1, atlasScaleLocation = -1;
     bool failed = false;
 };
 
@@ -177,19 +201,8 @@ bool UiRenderer::EnsureGpu() {
     uploaded_.Clear();
     gpu_->contextSerial = Renderer::ContextSerial();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const bool isEs = version && std::strstr(version, "OpenGL ES");
     Gpu& g = *gpu_;
-    std::string error;
-    if (!g.program.Build("interface", kVertexShader, kFragmentShader, isEs, &error)) {
-        Log::Error("ui: ", error);
-        g.failed = true;
-        return false;
-    }
-    g.screenLocation = g.program.Uniform("uScreen");
-    g.atlasScaleLocation = g.program.Uniform("uAtlasScale");
-    g.program.Use();
-    glUniform1i(g.program.Uniform("uDistance"), 0);
-    glUniform1i(g.program.Uniform("uIcons"), 1);
+    g.isEs = version && std::strstr(version, "OpenGL ES");
 
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -227,6 +240,35 @@ bool UiRenderer::EnsureGpu() {
     return true;
 }
 
+// Built on first use: most screens need a few of the variants.
+bool UiRenderer::UseVariant(int index, const FrameInfo& frame) {
+    Gpu& g = *gpu_;
+    Gpu::Variant& v = g.variants[index];
+    if (!v.built) {
+        v.built = true;
+        const std::string defines =
+            "#define MODE " + std::to_string(index / 2) + "\n" + (index % 2 ? "#define RADIAL\n" : "");
+        std::string error;
+        if (!v.program.Build("interface", kVertexShader, defines + kFragmentShader, g.isEs, &error)) {
+            Log::Error("ui: ", error);
+            v.failed = true;
+        } else {
+            v.screenLocation = v.program.Uniform("uScreen");
+            v.atlasScaleLocation = v.program.Uniform("uAtlasScale");
+            v.program.Use();
+            glUniform1i(v.program.Uniform("uDistance"), 0);
+            glUniform1i(v.program.Uniform("uIcons"), 1);
+        }
+    }
+    if (v.failed) return false;
+    v.program.Use();
+    UiAssets& assets = UiAssets::Get();
+    glUniform2f(v.screenLocation, float(frame.width), float(frame.height));
+    glUniform2f(v.atlasScaleLocation, float(assets.distanceAtlas().height()) / float(g.distanceRows),
+                float(assets.iconAtlas().height()) / float(g.iconRows));
+    return true;
+}
+
 PixelRect UiRenderer::OpaqueRect() const {
     const Rect& r = cache_.mesh().opaque();
     if (r.Empty()) return {};
@@ -259,10 +301,6 @@ void UiRenderer::Draw(const FrameInfo& frame) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
 
-    g.program.Use();
-    glUniform2f(g.screenLocation, float(frame.width), float(frame.height));
-    glUniform2f(g.atlasScaleLocation, float(assets.distanceAtlas().height()) / float(g.distanceRows),
-                float(assets.iconAtlas().height()) / float(g.iconRows));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, g.distanceTexture);
     glActiveTexture(GL_TEXTURE1);
@@ -286,8 +324,19 @@ void UiRenderer::Draw(const FrameInfo& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
-    lastDrawCalls_ = 1;
+    // Quads paint in order, so each run of neighbours that one variant draws is one call.
+    const size_t quads = mesh.quadCount();
+    for (size_t first = 0; first < quads;) {
+        const int variant = VariantOf(mesh, first);
+        size_t end = first + 1;
+        while (end < quads && VariantOf(mesh, end) == variant) ++end;
+        if (UseVariant(variant, frame)) {
+            glDrawElements(GL_TRIANGLES, GLsizei((end - first) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(first * 6 * sizeof(uint32_t)));
+            ++lastDrawCalls_;
+        }
+        first = end;
+    }
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(0);
     glUseProgram(0);
@@ -311,7 +360,7 @@ void UiRenderer::ReleaseGl() {
         for (GLuint t : {g.distanceTexture, g.iconTexture})
             if (t) glDeleteTextures(1, &t);
     } else {
-        g.program.Forget();  // its context is gone, and the name with it
+        for (Gpu::Variant& v : g.variants) v.program.Forget();  // its context is gone, and the name with it
     }
     gpu_.reset();
     uploaded_.Clear();

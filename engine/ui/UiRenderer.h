@@ -10,10 +10,10 @@
 namespace hm {
 
 // Draws the current World's interface after the 3D pass: world labels (far ones first), then
-// every canvas in order, as one batch through one shader (rounded rectangles, outlines, soft
-// shadows, radial fills, distance-field text and shapes, colour icons). Builds its mesh on
-// the CPU (in Prepare, before the 3D pass), so BuildMesh works headless; only Draw touches GL.
-// From frame to frame only the graphics that changed are populated again (UiMeshCache).
+// every canvas in order, as one batch of quads (rounded rectangles, outlines, soft shadows, radial
+// fills, distance-field text and shapes, colour icons), drawn in runs of one shader variant each. Builds its
+// mesh on the CPU (in Prepare, before the 3D pass), so BuildMesh works headless; only Draw touches GL. From
+// frame to frame only the graphics that changed are populated again (UiMeshCache).
 class UiRenderer : public RenderPass {
 public:
     static UiRenderer& Instance();
@@ -40,6 +40,8 @@ private:
     ~UiRenderer() override;
     struct Gpu;
     bool EnsureGpu();
+    // Binds the shader variant (built on first use) with this frame's uniforms; null if it failed.
+    bool UseVariant(int index, const FrameInfo& frame);
 
     bool SameAsUploaded() const;
 
