@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,6 +72,27 @@ TEST_F(HttpClientTest, APostArrivesWithItsHeadersAndBodyAndItsReplyComesFromPoll
     EXPECT_EQ(reply->body, "hello|{\"a\":1}");
     EXPECT_EQ(reply->error, "");
     EXPECT_EQ(client.inFlight(), 0u);
+}
+
+// libcurl is loaded with the first request that needs it: a client polled without one, or sent
+// only a refused address, leaves it unloaded (each test runs in a process of its own).
+TEST_F(HttpClientTest, LibcurlIsLoadedByTheFirstRequestOnly) {
+    auto curlLoaded = [] {
+        void* handle = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    std::optional<HttpReply> refused;
+    client.Send(Request("GET", "ftp://127.0.0.1/file"), [&](HttpReply r) { refused = std::move(r); });
+    client.Poll();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(curlLoaded());
+    std::optional<HttpReply> reply;
+    client.Send(Request("POST", loopback.Url("/echo"), {"X-Test: first"}, "x"),
+                [&](HttpReply r) { reply = std::move(r); });
+    EXPECT_TRUE(curlLoaded());
+    ASSERT_TRUE(PollUntilReply(reply, 5s));
+    EXPECT_EQ(reply->body, "first|x");
 }
 
 TEST_F(HttpClientTest, FailuresArriveAsErrorsWithoutAStatus) {
