@@ -1,7 +1,6 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace hm {
@@ -88,14 +88,21 @@ private:
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
+    const MixerLibrary* mix = nullptr;
     {
         HeldStderr held;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return nullptr;
         }
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
-            error = Mix_GetError();
+        // The mixer is loaded only once there is a device to play to.
+        mix = MixerLibrary::Get(&error);
+        if (!mix) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+            error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
@@ -103,17 +110,17 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     // SDL_mixer marks a paused channel with the tick count of the pause, and tick 0 reads as "not
     // paused": a pause in the first millisecond of SDL's clock would not hold. Start past it.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
-    const size_t channels = size_t(Mix_AllocateChannels(kInitialChannels));
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix));
+    const size_t channels = size_t(mix->AllocateChannels(kInitialChannels));
     backend->generations_.assign(channels, 0);
     backend->held_.assign(channels, {});
     return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
-    Mix_CloseAudio();
+    mix_.HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) mix_.FreeChunk(cached.chunk);
+    mix_.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -121,9 +128,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     const std::vector<uint8_t> wav = WavBytes(*clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    Mix_Chunk* chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     if (!chunk) {
-        Log::Warn("audio: cannot convert clip \"" + clip->name + "\": " + Mix_GetError());
+        Log::Warn("audio: cannot convert clip \"" + clip->name + "\": " + SDL_GetError());
         return nullptr;
     }
     chunks_.emplace(clip.get(), CachedChunk{clip, chunk});
@@ -133,9 +140,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 int SdlMixerBackend::FreeChannel() {
     const int count = int(generations_.size());
     for (int c = 0; c < count; ++c)
-        if (!Mix_Playing(c) && !held_[size_t(c)].chunk) return c;
+        if (!mix_.Playing(c) && !held_[size_t(c)].chunk) return c;
     if (count >= kMaxChannels) return -1;
-    const size_t grown = size_t(Mix_AllocateChannels(std::min(count * 2, kMaxChannels)));
+    const size_t grown = size_t(mix_.AllocateChannels(std::min(count * 2, kMaxChannels)));
     generations_.resize(grown, 0);
     held_.resize(grown);
     return int(grown) > count ? count : -1;
@@ -153,44 +160,44 @@ VoiceId SdlMixerBackend::Start(const PlayRequest& request) {
     if (!chunk) return 0;
     const int channel = FreeChannel();
     if (channel < 0) return 0;
-    Mix_Volume(channel, MixerVolume(request.gain));
+    mix_.Volume(channel, MixerVolume(request.gain));
     // Playing and then pausing would leave the mixer thread a window to mix the new sound (a short
     // one could even end there), so while paused the start waits for the resume.
     if (paused_)
         held_[size_t(channel)] = HeldStart{chunk, request.loop};
-    else if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0)
+    else if (mix_.PlayChannelTimed(channel, chunk, request.loop ? -1 : 0, -1) < 0)
         return 0;
     const uint32_t generation = ++generations_[size_t(channel)];
     return (VoiceId(generation) << 16) | VoiceId(channel);
 }
 
 void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
-    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(gain));
+    if (int channel = ChannelOf(voice); channel >= 0) mix_.Volume(channel, MixerVolume(gain));
 }
 
 void SdlMixerBackend::Halt(VoiceId voice) {
     if (int channel = ChannelOf(voice); channel >= 0) {
         held_[size_t(channel)] = {};
-        Mix_HaltChannel(channel);
+        mix_.HaltChannel(channel);
     }
 }
 
 bool SdlMixerBackend::IsActive(VoiceId voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && (held_[size_t(channel)].chunk || Mix_Playing(channel));
+    return channel >= 0 && (held_[size_t(channel)].chunk || mix_.Playing(channel));
 }
 
 void SdlMixerBackend::Pause(bool paused) {
     paused_ = paused;
     if (paused) {
-        Mix_Pause(-1);
+        mix_.Pause(-1);
         return;
     }
-    Mix_Resume(-1);
+    mix_.Resume(-1);
     for (size_t c = 0; c < held_.size(); ++c) {
         HeldStart start = std::exchange(held_[c], {});
-        if (start.chunk && Mix_PlayChannel(int(c), start.chunk, start.loop ? -1 : 0) < 0)
-            Log::Warn("audio: cannot start a held sound: ", Mix_GetError());
+        if (start.chunk && mix_.PlayChannelTimed(int(c), start.chunk, start.loop ? -1 : 0, -1) < 0)
+            Log::Warn("audio: cannot start a held sound: ", SDL_GetError());
     }
 }
 

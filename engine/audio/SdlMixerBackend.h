@@ -11,6 +11,8 @@ struct Mix_Chunk;
 
 namespace hm {
 
+struct MixerLibrary;
+
 // The sound device through SDL2_mixer. Each sound takes a mixer channel; a clip is converted to
 // the device's format the first time it plays and kept for the life of the back end.
 class SdlMixerBackend : public AudioBackend {
@@ -35,7 +37,7 @@ private:
         Mix_Chunk* chunk;
     };
 
-    SdlMixerBackend() = default;
+    explicit SdlMixerBackend(const MixerLibrary& mix) : mix_(mix) {}
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int FreeChannel();
     // The channel of a live voice id, or -1.
@@ -47,6 +49,7 @@ private:
         bool loop = false;
     };
 
+    const MixerLibrary& mix_;
     std::vector<uint32_t> generations_;  // per channel, bumped at every start
     std::vector<HeldStart> held_;        // per channel; chunk is null when nothing is held
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;
