@@ -14,10 +14,11 @@
 
 namespace hm::bench {
 
-bool BootToFarm(benchmark::State& state, World& world) {
+bool BootToFarm(benchmark::State& state, World& world, bool silentAudio) {
     Input::Reset();
     GameOptions options;
     options.memoryStore = true;
+    options.silentAudio = silentAudio;
     std::ostringstream errors;
     if (!InstallGame(world, options, errors)) {
         state.SkipWithError(errors.str().c_str());

@@ -9,8 +9,9 @@ class World;
 namespace hm::bench {
 
 // Boots the game headless in world (in-memory save) and steps at 60 Hz until the farm scene has
-// loaded; on failure the benchmark is skipped with the reason and false comes back.
-bool BootToFarm(benchmark::State& state, World& world);
+// loaded; on failure the benchmark is skipped with the reason and false comes back. With
+// silentAudio false the game opens a sound device as a windowed run does.
+bool BootToFarm(benchmark::State& state, World& world, bool silentAudio = true);
 
 // Buys every unlock plot of the loaded farm, so the whole farm stands: each revealed object is
 // shown (and starts) as on a farm where everything has been bought. Returns how many plots.

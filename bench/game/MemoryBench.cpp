@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -102,12 +103,15 @@ SceneCopies SceneCpuCopies() {
 
 // Peak memory of the game with the whole farm drawn: the tutorial done, every plot bought, ten
 // seconds of the farm at 540 × 960 in an offscreen window after the loading screen, with the
-// game's own allocator settings. The kernel's peak counts the whole process, so run it alone
-// (--benchmark_filter=BM_FarmPeakMemory): the GL context must be the process's first, as in the
-// game. The counters after the peak split the resident memory at the end by kind of mapping and
-// give what the C heap holds in use.
+// game's own allocator settings; silent (sound:0, as a screenshot run) or playing to a sound
+// device (sound:1, SDL's dummy driver unless SDL_AUDIODRIVER names another). The kernel's peak
+// counts the whole process, so run one case alone (--benchmark_filter=BM_FarmPeakMemory/sound:0):
+// the GL context must be the process's first, as in the game. The counters after the peak split
+// the resident memory at the end by kind of mapping and give what the C heap holds in use.
 void BM_FarmPeakMemory(benchmark::State& state) {
     hm::HeapTrim::CapArenas();
+    const bool sound = state.range(0) != 0;
+    if (sound && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
         hm::WindowOptions wo;
         wo.offscreen = true;
@@ -121,7 +125,7 @@ void BM_FarmPeakMemory(benchmark::State& state) {
         if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
         const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
         hm::World world;
-        if (!hm::bench::BootToFarm(state, world)) return;
+        if (!hm::bench::BootToFarm(state, world, !sound)) return;
         hm::PlayerPrefSave::SetIdMissionCurrent(9);
         state.counters["plots_bought"] = hm::bench::BuyEveryPlot(world);
         auto drawFrame = [&] {
@@ -151,6 +155,6 @@ void BM_FarmPeakMemory(benchmark::State& state) {
 #endif
     }
 }
-BENCHMARK(BM_FarmPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarmPeakMemory)->ArgName("sound")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,10 +29,12 @@ Loaded Load() {
         return l;
     }
     MixerLibrary& m = l.library;
-    l.ok = Resolve(handle, "Mix_OpenAudio", m.OpenAudio, l.error) &&
+    l.ok = Resolve(handle, "Mix_OpenAudioDevice", m.OpenAudioDevice, l.error) &&
+           Resolve(handle, "Mix_QuerySpec", m.QuerySpec, l.error) &&
            Resolve(handle, "Mix_CloseAudio", m.CloseAudio, l.error) &&
            Resolve(handle, "Mix_AllocateChannels", m.AllocateChannels, l.error) &&
            Resolve(handle, "Mix_LoadWAV_RW", m.LoadWAV_RW, l.error) &&
+           Resolve(handle, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, l.error) &&
            Resolve(handle, "Mix_FreeChunk", m.FreeChunk, l.error) &&
            Resolve(handle, "Mix_PlayChannelTimed", m.PlayChannelTimed, l.error) &&
            Resolve(handle, "Mix_HaltChannel", m.HaltChannel, l.error) &&

@@ -14,10 +14,13 @@ struct MixerLibrary {
     // process.
     static const MixerLibrary* Get(std::string* error);
 
-    int (*OpenAudio)(int frequency, Uint16 format, int channels, int chunkSize);
+    int (*OpenAudioDevice)(int frequency, Uint16 format, int channels, int chunkSize, const char* device,
+                           int allowedChanges);
+    int (*QuerySpec)(int* frequency, Uint16* format, int* channels);
     void (*CloseAudio)();
     int (*AllocateChannels)(int count);
     Mix_Chunk* (*LoadWAV_RW)(SDL_RWops* source, int freeSource);
+    Mix_Chunk* (*QuickLoad_RAW)(Uint8* memory, Uint32 length);
     void (*FreeChunk)(Mix_Chunk* chunk);
     int (*PlayChannelTimed)(int channel, Mix_Chunk* chunk, int loops, int ticks);
     int (*HaltChannel)(int channel);

@@ -16,6 +16,7 @@
 namespace hm {
 namespace {
 
+constexpr int kMixRate = 22050;
 constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 64;
 
@@ -101,7 +102,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
         }
-        if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_S16SYS, 2, 1024) != 0) {
+        // The mix runs in the clips' own format (SDL converts the mix for the device), so a clip
+        // plays from its own samples: converted chunks of 44.1 kHz stereo would hold each sound
+        // again, four times over.
+        if (mix->OpenAudioDevice(kMixRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
             error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
@@ -127,8 +131,18 @@ SdlMixerBackend::~SdlMixerBackend() {
 Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
-    const std::vector<uint8_t> wav = WavBytes(*clip);
-    Mix_Chunk* chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    mix_.QuerySpec(&rate, &format, &channels);
+    Mix_Chunk* chunk = nullptr;
+    if (rate == clip->sampleRate && format == AUDIO_S16SYS && channels == 1) {
+        // The chunk plays the clip's samples where they are; the cache keeps the clip alive.
+        chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
+                                   Uint32(clip->samples.size() * sizeof(int16_t)));
+    } else {
+        const std::vector<uint8_t> wav = WavBytes(*clip);
+        chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+    }
     if (!chunk) {
         Log::Warn("audio: cannot convert clip \"" + clip->name + "\": " + SDL_GetError());
         return nullptr;

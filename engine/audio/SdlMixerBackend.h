@@ -13,8 +13,9 @@ namespace hm {
 
 struct MixerLibrary;
 
-// The sound device through SDL2_mixer. Each sound takes a mixer channel; a clip is converted to
-// the device's format the first time it plays and kept for the life of the back end.
+// The sound device through SDL2_mixer. Each sound takes a mixer channel. The mix runs at 22 050 Hz
+// mono, the synthesised clips' own format, so a clip plays from its own samples; one in another
+// format is converted the first time it plays and kept for the life of the back end.
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the default device; null, with the reason in `error`, when none can be opened.

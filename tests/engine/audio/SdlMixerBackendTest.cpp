@@ -68,7 +68,7 @@ protected:
             int16_t v = int16_t(uint16_t(uint8_t(bytes[i])) | uint16_t(uint8_t(bytes[i + 1])) << 8);
             loudest = std::max(loudest, std::abs(int(v)));
         }
-        EXPECT_GT(bytes.size(), 44100u * 2u * 2u / 10u) << "at least 0.1 s of output";
+        EXPECT_GT(bytes.size(), 22050u * 2u / 10u) << "at least 0.1 s of output (22 050 Hz mono)";
         return loudest;
     }
 
