@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace hm {
@@ -89,23 +89,16 @@ private:
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
-    const MixerLibrary* mix = nullptr;
     {
         HeldStderr held;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return nullptr;
         }
-        // The mixer is loaded only once there is a device to play to.
-        mix = MixerLibrary::Get(&error);
-        if (!mix) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return nullptr;
-        }
         // The mix runs in the clips' own format (SDL converts the mix for the device), so a clip
         // plays from its own samples: converted chunks of 44.1 kHz stereo would hold each sound
         // again, four times over.
-        if (mix->OpenAudioDevice(kMixRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
+        if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, 1, 512, nullptr, 0) != 0) {
             error = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return nullptr;
@@ -114,17 +107,17 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     // SDL_mixer marks a paused channel with the tick count of the pause, and tick 0 reads as "not
     // paused": a pause in the first millisecond of SDL's clock would not hold. Start past it.
     while (SDL_GetTicks() == 0) SDL_Delay(1);
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(*mix));
-    const size_t channels = size_t(mix->AllocateChannels(kInitialChannels));
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
+    const size_t channels = size_t(Mix_AllocateChannels(kInitialChannels));
     backend->generations_.assign(channels, 0);
     backend->held_.assign(channels, {});
     return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    mix_.HaltChannel(-1);
-    for (auto& [key, cached] : chunks_) mix_.FreeChunk(cached.chunk);
-    mix_.CloseAudio();
+    Mix_HaltChannel(-1);
+    for (auto& [key, cached] : chunks_) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -133,15 +126,15 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     if (it != chunks_.end()) return it->second.chunk;
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    mix_.QuerySpec(&rate, &format, &channels);
+    Mix_QuerySpec(&rate, &format, &channels);
     Mix_Chunk* chunk = nullptr;
     if (rate == clip->sampleRate && format == AUDIO_S16SYS && channels == 1) {
         // The chunk plays the clip's samples where they are; the cache keeps the clip alive.
-        chunk = mix_.QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
-                                   Uint32(clip->samples.size() * sizeof(int16_t)));
+        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip->samples.data())),
+                                  Uint32(clip->samples.size() * sizeof(int16_t)));
     } else {
         const std::vector<uint8_t> wav = WavBytes(*clip);
-        chunk = mix_.LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
     }
     if (!chunk) {
         Log::Warn("audio: cannot convert clip \"" + clip->name + "\": " + SDL_GetError());
@@ -154,9 +147,9 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 int SdlMixerBackend::FreeChannel() {
     const int count = int(generations_.size());
     for (int c = 0; c < count; ++c)
-        if (!mix_.Playing(c) && !held_[size_t(c)].chunk) return c;
+        if (!Mix_Playing(c) && !held_[size_t(c)].chunk) return c;
     if (count >= kMaxChannels) return -1;
-    const size_t grown = size_t(mix_.AllocateChannels(std::min(count * 2, kMaxChannels)));
+    const size_t grown = size_t(Mix_AllocateChannels(std::min(count * 2, kMaxChannels)));
     generations_.resize(grown, 0);
     held_.resize(grown);
     return int(grown) > count ? count : -1;
@@ -174,43 +167,43 @@ VoiceId SdlMixerBackend::Start(const PlayRequest& request) {
     if (!chunk) return 0;
     const int channel = FreeChannel();
     if (channel < 0) return 0;
-    mix_.Volume(channel, MixerVolume(request.gain));
+    Mix_Volume(channel, MixerVolume(request.gain));
     // Playing and then pausing would leave the mixer thread a window to mix the new sound (a short
     // one could even end there), so while paused the start waits for the resume.
     if (paused_)
         held_[size_t(channel)] = HeldStart{chunk, request.loop};
-    else if (mix_.PlayChannelTimed(channel, chunk, request.loop ? -1 : 0, -1) < 0)
+    else if (Mix_PlayChannelTimed(channel, chunk, request.loop ? -1 : 0, -1) < 0)
         return 0;
     const uint32_t generation = ++generations_[size_t(channel)];
     return (VoiceId(generation) << 16) | VoiceId(channel);
 }
 
 void SdlMixerBackend::SetGain(VoiceId voice, float gain) {
-    if (int channel = ChannelOf(voice); channel >= 0) mix_.Volume(channel, MixerVolume(gain));
+    if (int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(gain));
 }
 
 void SdlMixerBackend::Halt(VoiceId voice) {
     if (int channel = ChannelOf(voice); channel >= 0) {
         held_[size_t(channel)] = {};
-        mix_.HaltChannel(channel);
+        Mix_HaltChannel(channel);
     }
 }
 
 bool SdlMixerBackend::IsActive(VoiceId voice) const {
     const int channel = ChannelOf(voice);
-    return channel >= 0 && (held_[size_t(channel)].chunk || mix_.Playing(channel));
+    return channel >= 0 && (held_[size_t(channel)].chunk || Mix_Playing(channel));
 }
 
 void SdlMixerBackend::Pause(bool paused) {
     paused_ = paused;
     if (paused) {
-        mix_.Pause(-1);
+        Mix_Pause(-1);
         return;
     }
-    mix_.Resume(-1);
+    Mix_Resume(-1);
     for (size_t c = 0; c < held_.size(); ++c) {
         HeldStart start = std::exchange(held_[c], {});
-        if (start.chunk && mix_.PlayChannelTimed(int(c), start.chunk, start.loop ? -1 : 0, -1) < 0)
+        if (start.chunk && Mix_PlayChannelTimed(int(c), start.chunk, start.loop ? -1 : 0, -1) < 0)
             Log::Warn("audio: cannot start a held sound: ", SDL_GetError());
     }
 }

@@ -11,8 +11,6 @@ struct Mix_Chunk;
 
 namespace hm {
 
-struct MixerLibrary;
-
 // The sound device through SDL2_mixer. Each sound takes a mixer channel. The mix runs at 22 050 Hz
 // mono, the synthesised clips' own format, so a clip plays from its own samples; one in another
 // format is converted the first time it plays and kept for the life of the back end.
@@ -38,7 +36,7 @@ private:
         Mix_Chunk* chunk;
     };
 
-    explicit SdlMixerBackend(const MixerLibrary& mix) : mix_(mix) {}
+    SdlMixerBackend() = default;
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
     int FreeChannel();
     // The channel of a live voice id, or -1.
@@ -50,7 +48,6 @@ private:
         bool loop = false;
     };
 
-    const MixerLibrary& mix_;
     std::vector<uint32_t> generations_;  // per channel, bumped at every start
     std::vector<HeldStart> held_;        // per channel; chunk is null when nothing is held
     std::unordered_map<const AudioClip*, CachedChunk> chunks_;

@@ -1,7 +1,6 @@
 #include "engine/audio/SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -152,11 +151,6 @@ TEST_F(SdlMixerBackendTest, WithoutADeviceTheSilentBackEndIsChosenAndLoggedOnce)
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_STREQ(AudioBackend::Open(true)->Name(), "silent");
     EXPECT_TRUE(logs.lines.empty()) << "headless is silent by choice";
-
-    // Neither run loaded the mixer (each test runs in a process of its own): only a device does.
-    void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    EXPECT_EQ(mixer, nullptr);
-    if (mixer) dlclose(mixer);
 }
 
 // Without a sound card, ALSA writes a screenful of its own lines while SDL looks for a device; the
