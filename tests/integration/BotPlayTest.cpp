@@ -121,7 +121,8 @@ Row LastRow(const std::string& trace) {
 
 // Past the tutorial: a fresh farm's first ten minutes end with less gold than its start, which the
 // tutorial's plots and then the next ones, bought as soon as they open, have taken.
-TEST_F(BotPlayTest, TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceACustomerServedAndNothingWrongInTheLog) {
+TEST_F(BotPlayTest,
+       TenMinutesOfPlayPastTheTutorialEndWithMoreGoldAndExperienceACustomerServedAndNothingWrongInTheLog) {
     PastTheTutorial("ten");
     const PlayedRun run = Play("ten", 600.f, 5);
     EXPECT_EQ(run.exitCode, 0) << run.printed;
