@@ -14,6 +14,27 @@
 
 namespace hm::bench {
 
+bool OffscreenView::Open(benchmark::State& state) {
+    WindowOptions wo;
+    wo.offscreen = true;
+    wo.width = 540;
+    wo.height = 960;
+    wo.vsync = false;
+    std::string error;
+    window = Window::Create(wo, &error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    renderer = std::make_unique<Renderer>(window->isEs());
+    if (!renderer->ok()) {
+        state.SkipWithError(renderer->error().c_str());
+        return false;
+    }
+    frame = {window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+    return true;
+}
+
 bool BootToFarm(benchmark::State& state, World& world, bool silentAudio) {
     Input::Reset();
     GameOptions options;

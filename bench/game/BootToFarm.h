@@ -2,11 +2,26 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
 namespace hm {
 class World;
 }
 
 namespace hm::bench {
+
+// The game's default 540 × 960 portrait window, offscreen and unpaced, with its renderer.
+struct OffscreenView {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> renderer;
+    FrameInfo frame;
+
+    // False, with the benchmark skipped for the reason, when the window or renderer cannot be made.
+    bool Open(benchmark::State& state);
+};
 
 // Boots the game headless in world (in-memory save) and steps at 60 Hz until the farm scene has
 // loaded; on failure the benchmark is skipped with the reason and false comes back. With

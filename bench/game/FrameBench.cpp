@@ -231,17 +231,9 @@ private:
 // stage for the time by stage. With HM_FARM_PICTURE set, the first frame after loading is written
 // there as a PNG.
 void BM_FarmRenderedFrame(benchmark::State& state) {
-    hm::WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 540;
-    wo.height = 960;
-    wo.vsync = false;
-    std::string error;
-    std::unique_ptr<hm::Window> window = hm::Window::Create(wo, &error);
-    if (!window) return state.SkipWithError(error.c_str());
-    auto renderer = std::make_unique<hm::Renderer>(window->isEs());
-    if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
-    const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+    hm::bench::OffscreenView view;
+    if (!view.Open(state)) return;
+    auto& [window, renderer, frame] = view;
     auto drawFrame = [&](hm::World& world) {
         world.Step(kStep);
         renderer->Render(frame);
@@ -260,6 +252,7 @@ void BM_FarmRenderedFrame(benchmark::State& state) {
         glFinish();
         // The same frame every run, for before/after pictures of a renderer change.
         if (const char* picture = std::getenv("HM_FARM_PICTURE")) {
+            std::string error;
             if (!renderer->SaveScreenPng(picture, frame.width, frame.height, &error))
                 return state.SkipWithError(error.c_str());
         }
@@ -357,17 +350,9 @@ BENCHMARK(BM_FarmUiMesh)->Unit(benchmark::kMicrosecond)->Iterations(600);
 // plain again (the first 150 of those, while the last effects finish, counted as neither), each
 // timed on its own. The counters are the medians of the plain and the harvest frames.
 void BM_FarmRenderedHarvestBurst(benchmark::State& state) {
-    hm::WindowOptions wo;
-    wo.offscreen = true;
-    wo.width = 540;
-    wo.height = 960;
-    wo.vsync = false;
-    std::string error;
-    std::unique_ptr<hm::Window> window = hm::Window::Create(wo, &error);
-    if (!window) return state.SkipWithError(error.c_str());
-    auto renderer = std::make_unique<hm::Renderer>(window->isEs());
-    if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
-    const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+    hm::bench::OffscreenView view;
+    if (!view.Open(state)) return;
+    auto& [window, renderer, frame] = view;
     {
         hm::World world;
         if (!hm::bench::BootToFarm(state, world)) return;

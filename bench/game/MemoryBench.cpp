@@ -113,17 +113,9 @@ void BM_FarmPeakMemory(benchmark::State& state) {
     const bool sound = state.range(0) != 0;
     if (sound && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     for (auto _ : state) {
-        hm::WindowOptions wo;
-        wo.offscreen = true;
-        wo.width = 540;
-        wo.height = 960;
-        wo.vsync = false;
-        std::string error;
-        std::unique_ptr<hm::Window> window = hm::Window::Create(wo, &error);
-        if (!window) return state.SkipWithError(error.c_str());
-        auto renderer = std::make_unique<hm::Renderer>(window->isEs());
-        if (!renderer->ok()) return state.SkipWithError(renderer->error().c_str());
-        const hm::FrameInfo frame{window->drawableWidth(), window->drawableHeight(), window->dpiScale()};
+        hm::bench::OffscreenView view;
+        if (!view.Open(state)) return;
+        auto& [window, renderer, frame] = view;
         hm::World world;
         if (!hm::bench::BootToFarm(state, world, !sound)) return;
         hm::PlayerPrefSave::SetIdMissionCurrent(9);
