@@ -61,6 +61,10 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertex, std::s
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
+    // Detached, the shader objects are freed now with their compiled code; a deleted shader that
+    // stays attached lives as long as the program.
+    glDetachShader(program_, vs);
+    glDetachShader(program_, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
