@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/app/StartupPages.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -27,6 +28,7 @@ bool OffscreenView::Open(benchmark::State& state) {
         return false;
     }
     renderer = std::make_unique<Renderer>(window->isEs());
+    StartupPages::Release();  // as the game does once its renderer is up
     if (!renderer->ok()) {
         state.SkipWithError(renderer->error().c_str());
         return false;

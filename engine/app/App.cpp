@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/app/HeapTrim.h"
+#include "engine/app/StartupPages.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -133,6 +134,7 @@ int App::Run(World& world, const AppOptions& o) {
         return 1;
     }
     auto renderer = std::make_unique<Renderer>(window->isEs());
+    StartupPages::Release();  // the driver is loaded and the shaders compiled
     liveWindow = window.get();
     liveRenderer = renderer.get();
 
