@@ -209,8 +209,9 @@ struct Renderer::Impl {
     std::vector<Transparent> transparent;
     std::vector<std::pair<float, int>> particleOrder;
 
-    // The previous frame's end: waited on before the next frame starts, so the driver never
-    // queues more than one frame (each queued frame holds its own copy of the draw data).
+    // The previous frame's end, waited on once this frame's draws are all issued: a software
+    // rasteriser draws the previous frame on its threads while this one's vertices are processed
+    // and binned here, and never more than one frame waits (each holds its own copy of the draw data).
     GLsync lastFrame = nullptr;
     bool reportedGlError = false;
 
@@ -325,11 +326,6 @@ glm::mat4 SpriteMatrix(const SpriteRenderer& s, const glm::vec3& camRight, const
 void Renderer::Render(const FrameInfo& frame) {
     DriverAllocations driver;
     Impl& m = *impl_;
-    if (m.lastFrame) {
-        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
-        glDeleteSync(m.lastFrame);
-        m.lastFrame = nullptr;
-    }
     stats_ = {};
     if (timeStages_) StageMark(nullptr, nullptr, nullptr);
     Screen::Set(frame.width, frame.height, frame.dpiScale);
@@ -439,6 +435,10 @@ void Renderer::Render(const FrameInfo& frame) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (auto& e : RenderPassList::Entries()) e.pass->Draw(frame);
     if (timeStages_) StageMark(&stats_.overlayMs, &stats_.overlayCpuMs, &stats_.overlayMainCpuMs);
+    if (m.lastFrame) {
+        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(m.lastFrame);
+    }
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 #ifndef NDEBUG
     // A GL error is a programming error here or in a pass; say so once rather than every frame.
