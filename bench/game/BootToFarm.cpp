@@ -1,6 +1,8 @@
 #include "bench/game/BootToFarm.h"
 
+#include <fstream>
 #include <sstream>
+#include <string>
 
 #include "engine/app/StartupPages.h"
 #include "engine/core/GameObject.h"
@@ -37,16 +39,19 @@ bool OffscreenView::Open(benchmark::State& state) {
     return true;
 }
 
-bool BootToFarm(benchmark::State& state, World& world, bool silentAudio) {
+bool InstallGame(benchmark::State& state, World& world, bool silentAudio) {
     Input::Reset();
     GameOptions options;
     options.memoryStore = true;
     options.silentAudio = silentAudio;
     std::ostringstream errors;
-    if (!InstallGame(world, options, errors)) {
-        state.SkipWithError(errors.str().c_str());
-        return false;
-    }
+    if (hm::InstallGame(world, options, errors)) return true;
+    state.SkipWithError(errors.str().c_str());
+    return false;
+}
+
+bool BootToFarm(benchmark::State& state, World& world, bool silentAudio) {
+    if (!InstallGame(state, world, silentAudio)) return false;
     const bool loaded = world.RunUntil(
         [&] {
             Scene* farm = world.GetSceneByBuildIndex(CoreScenes::kFarm);
@@ -75,6 +80,16 @@ bool LoadingClosed() {
     if (!loading) return true;
     const CanvasGroup* group = loading->GetComponent<CanvasGroup>();
     return !loading->activeInHierarchy() || (group && !group->blocksRaycasts && group->alpha <= 0.f);
+}
+
+std::pair<long, long> PeakAndResidentKB() {
+    std::ifstream status("/proc/self/status");
+    long peak = -1, now = -1;
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
+        if (line.rfind("VmRSS:", 0) == 0) now = std::stol(line.substr(6));
+    }
+    return {peak, now};
 }
 
 }  // namespace hm::bench

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -101,17 +100,6 @@ void BM_RoomRoundTripWallTime(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomRoundTripWallTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The process's peak and current resident memory, in kB, from the kernel's account.
-std::pair<long, long> Memory() {
-    std::ifstream status("/proc/self/status");
-    long peak = -1, now = -1;
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
-        if (line.rfind("VmRSS:", 0) == 0) now = std::stol(line.substr(6));
-    }
-    return {peak, now};
-}
-
 bool RoundTrip(hm::World& world) {
     auto loaded = [&](int index) {
         return world.RunUntil(
@@ -145,10 +133,10 @@ void BM_RoomRoundTripMemory(benchmark::State& state) {
     world.RunFor(4.f, kStep);
     for (auto _ : state) {
         if (!RoundTrip(world)) return state.SkipWithError("a round trip did not finish");
-        const auto [peakAfterOne, rssAfterOne] = Memory();
+        const auto [peakAfterOne, rssAfterOne] = hm::bench::PeakAndResidentKB();
         for (int i = 1; i < 10; ++i)
             if (!RoundTrip(world)) return state.SkipWithError("a round trip did not finish");
-        const auto [peakAfterTen, rssAfterTen] = Memory();
+        const auto [peakAfterTen, rssAfterTen] = hm::bench::PeakAndResidentKB();
         state.counters["peak_after_1_kB"] = double(peakAfterOne);
         state.counters["peak_after_10_kB"] = double(peakAfterTen);
         state.counters["peak_growth_kB"] = double(peakAfterTen - peakAfterOne);

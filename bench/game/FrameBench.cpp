@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiMeshCache.h"
 #include "engine/ui/UiRenderer.h"
-#include "game/boot/GameBootstrap.h"
 #include "game/core/GameRandom.h"
 #include "game/core/PlayerPrefSave.h"
 #include "game/farm/AnimalController.h"
@@ -425,13 +423,8 @@ void BM_StartToPlayableFarm(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     double waits = 0, extra = 0, firstFarmFrame = 0;
     for (auto _ : state) {
-        hm::Input::Reset();
         hm::World world;
-        hm::GameOptions options;
-        options.memoryStore = true;
-        options.silentAudio = true;
-        std::ostringstream errors;
-        if (!hm::InstallGame(world, options, errors)) return state.SkipWithError(errors.str().c_str());
+        if (!hm::bench::InstallGame(state, world)) return;
         PlayableWatch& watch = world.AddSystem<PlayableWatch>();
         hm::AppOptions app;
         app.width = 540;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <sstream>
 #include <thread>
 
 #include "bench/game/BootToFarm.h"
@@ -14,9 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/WorldSystem.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Window.h"
-#include "game/boot/GameBootstrap.h"
 
 namespace {
 
@@ -60,13 +57,8 @@ void BM_IdleCpu(benchmark::State& state) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const Idle idle = Idle(state.range(0));
     for (auto _ : state) {
-        hm::Input::Reset();
         hm::World world;
-        hm::GameOptions options;
-        options.memoryStore = true;
-        options.silentAudio = true;
-        std::ostringstream errors;
-        if (!hm::InstallGame(world, options, errors)) return state.SkipWithError(errors.str().c_str());
+        if (!hm::bench::InstallGame(state, world)) return;
         FrameCounter& counter = world.AddSystem<FrameCounter>();
         clockid_t mainClock{};
         pthread_getcpuclockid(pthread_self(), &mainClock);

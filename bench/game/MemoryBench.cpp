@@ -30,17 +30,6 @@ namespace {
 
 constexpr float kStep = 1.f / 60.f;
 
-// The process's peak and current resident memory, in kB, from the kernel's account.
-std::pair<long, long> PeakAndResident() {
-    std::ifstream status("/proc/self/status");
-    long peak = -1, now = -1;
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
-        if (line.rfind("VmRSS:", 0) == 0) now = std::stol(line.substr(6));
-    }
-    return {peak, now};
-}
-
 // Where the resident memory is now, in kB, by kind of mapping: the compiler library the software
 // rasteriser builds its shaders with, the GL driver, the other libraries (the game's own code
 // among them), the C heap's main arena, executable anonymous memory (the shaders the rasteriser
@@ -130,7 +119,7 @@ void BM_FarmPeakMemory(benchmark::State& state) {
         for (int i = 0; i < 60 * 10; ++i) drawFrame();
         glFinish();
 
-        const auto [peak, resident] = PeakAndResident();
+        const auto [peak, resident] = hm::bench::PeakAndResidentKB();
         state.counters["peak_MB"] = double(peak) / 1024.0;
         state.counters["rss_MB"] = double(resident) / 1024.0;
         for (const auto& [kind, kB] : ResidentByMapping()) state.counters[kind] = double(kB);
