@@ -11,6 +11,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStateManager.h"
+#include "game/deco/UIDecoController.h"
 #include "game/farm/CustomerController.h"
 #include "game/farm/FieldController.h"
 #include "game/farm/ItemOnField.h"
@@ -77,6 +79,12 @@ std::optional<glm::vec2> BotHands::Reach(const Button* button) {
     for (const GameObject* o = events->Raycast(centre).object; o; o = o->parentObject())
         if (o == button->gameObject()) return centre;
     return std::nullopt;
+}
+
+bool BotHands::LeaveRooms() {
+    if (GameStateManager::CurrentState() != GameState::SceneDecorRoom) return false;
+    Tap(Find(DecoHouse::UIDecoController::instance.Get(), "Back"));
+    return true;
 }
 
 bool BotHands::Tap(Button* button) {

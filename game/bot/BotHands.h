@@ -83,6 +83,9 @@ public:
     // a bot is working in) are left open.
     Button* PopupCloseButton(const std::vector<const Component*>& keep = {});
 
+    // True while the game shows the house's rooms (where the tutorial's last mission leads); each
+    // call taps their way back out to the farm.
+    bool LeaveRooms();
     // Until then the game is still answering the last tap.
     bool Calm(float now) const { return now >= calmUntil_; }
     bool busy() const { return finger_.busy(); }

@@ -192,8 +192,7 @@ void DecoBot::Decide() {
             if (GameStateManager::CurrentState() == GameState::SceneFarm &&
                 Loaded(SceneController::kFarmScene) && GameManager::instance && !LoadingShown())
                 return Finish(0, "back on the farm");
-            if (GameStateManager::CurrentState() == GameState::SceneDecorRoom)
-                hands_.Tap(BotHands::Find(screen, "Back"));
+            hands_.LeaveRooms();
             return;
         }
     }

@@ -216,7 +216,7 @@ void PlayBot::InTheRooms() {
         claimedInRooms_ = true;
         return;
     }
-    hands_.Tap(BotHands::Find(rooms, "Back"));
+    hands_.LeaveRooms();
 }
 
 void PlayBot::Scan() {

@@ -86,6 +86,8 @@ void RewardsBot::Decide() {
         return;
     }
     if (!hands_.Calm(now)) return;
+    // From a new farm, the tutorial ends in the house's rooms; the rewards are out on the farm.
+    if (hands_.LeaveRooms()) return;
 
     FortuneWheelManager* wheel = Wheel();
     switch (step_) {

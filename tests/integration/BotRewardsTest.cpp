@@ -103,5 +103,16 @@ TEST_F(BotRewardsTest, FromASavePastTheTutorialItTakesEveryRewardAndTheBalancesA
     EXPECT_TRUE(store->HasKey(SpecialCountdown::kKeyTargetDate));
 }
 
+// From a new farm the tutorial comes first, and its last mission leaves the farmer in the house's
+// rooms: the bot goes back out to the farm for the rewards.
+TEST_F(BotRewardsTest, FromANewFarmItPlaysTheTutorialAndComesOutOfTheRoomsForTheRewards) {
+    Play();
+    ASSERT_EQ(exitCode, 0) << printed.str();
+    EXPECT_NE(printed.str().find("bot: the tutorial is over"), std::string::npos) << printed.str();
+    int prizes = 0;
+    Printed("gold", &prizes);
+    EXPECT_EQ(prizes, 4) << printed.str();
+}
+
 }  // namespace
 }  // namespace hm
