@@ -369,13 +369,13 @@ void Renderer::Render(const FrameInfo& frame) {
             if (!r->mesh) continue;
             const Material* mat = r->material ? r->material.get() : &m.defaultMaterial;
             glm::mat4 model = r->transform()->localToWorldMatrix();
-            m.items.push_back({r->mesh.get(),
-                               mat,
-                               r->castShadows,
-                               r->receiveShadows,
-                               {model, glm::vec4(1.f)},
-                               WorldBounds(*r->mesh, model)});
             ++stats_.objects;
+            const glm::vec4 bounds = WorldBounds(*r->mesh, model);
+            // Scaled to nothing (a plot's reward before it is bought, a pop-in at its start): every
+            // triangle is a point, yet both passes would transform all its vertices.
+            if (bounds.w == 0.f) continue;
+            m.items.push_back(
+                {r->mesh.get(), mat, r->castShadows, r->receiveShadows, {model, glm::vec4(1.f)}, bounds});
         }
         for (ParticleSystem* ps : reg.particleSystems) {
             if (!ps->renderer.enabled || ps->renderer.mode != ParticleSystem::RendererModule::Mode::Mesh ||
@@ -392,13 +392,11 @@ void Renderer::Render(const FrameInfo& frame) {
                     glm::translate(toWorld, p.position) *
                     glm::rotate(glm::mat4(1.f), glm::radians(p.rotation), glm::normalize(axis)) *
                     glm::scale(glm::mat4(1.f), glm::vec3(ps->CurrentSize(p)));
-                m.items.push_back({ps->renderer.mesh.get(),
-                                   mat,
-                                   false,
-                                   true,
-                                   {model, ps->CurrentColor(p)},
-                                   WorldBounds(*ps->renderer.mesh, model)});
                 ++stats_.particles;
+                const glm::vec4 bounds = WorldBounds(*ps->renderer.mesh, model);
+                if (bounds.w == 0.f) continue;
+                m.items.push_back(
+                    {ps->renderer.mesh.get(), mat, false, true, {model, ps->CurrentColor(p)}, bounds});
             }
         }
         std::stable_sort(m.items.begin(), m.items.end(), [](const Impl::Item& a, const Impl::Item& b) {

@@ -142,6 +142,32 @@ TEST_F(RenderTest, ObjectsOutOfViewAreSkippedButStillCastShadowsIntoIt) {
     EXPECT_LT(Luma(At({-1.25f, 0.f, 0.f})), Luma(At({1.f, 0.f, 0.f})) * 0.85f);
 }
 
+// An object scaled to nothing is sent to neither pass, and one scaled up from nothing shows
+// again, shadow and all.
+TEST_F(RenderTest, AnObjectScaledToNothingIsLeftOutOfBothPasses) {
+    AddCamera({0.f, 10.f, 0.f}, {0.f, 0.f, 0.f});
+    camera->transform()->SetEulerAngles({90.f, 0.f, 0.f});
+    camera->fieldOfView = 30.f;
+    AddSun(glm::normalize(glm::vec3(1.f, -1.f, 0.f)));
+    Add(Primitives::Plane({30.f, 30.f}, {0.9f, 0.9f, 0.9f, 1.f}), {0.f, 0.f, 0.f});
+    MeshRenderer* box = Add(Primitives::Box(glm::vec3(1.f)), {0.f, 2.f, 0.f});
+    Draw();
+    const long shadowTriangles = renderer->stats().shadowTriangles;
+    const float lit = Luma(At({2.f, 0.f, 0.f}));
+
+    box->transform()->SetLocalScale(glm::vec3(0.f));
+    Draw();
+    EXPECT_EQ(renderer->stats().objects, 2);
+    EXPECT_EQ(renderer->stats().drawn, 1);
+    EXPECT_EQ(renderer->stats().shadowTriangles, shadowTriangles - 12);
+    EXPECT_NEAR(Luma(At({2.f, 0.f, 0.f})), Luma(At({-2.f, 0.f, 0.f})), 0.03f);
+
+    box->transform()->SetLocalScale(glm::vec3(1.f));
+    Draw();
+    EXPECT_EQ(renderer->stats().drawn, 2);
+    EXPECT_NEAR(Luma(At({2.f, 0.f, 0.f})), lit, 0.01f);
+}
+
 // The shadow map covers only the ground in view, yet a caster standing well outside it, taller
 // than anything on the ground, still shades that ground; and open ground stays lit.
 TEST_F(RenderTest, ATallCasterFarOutsideTheViewStillShadesTheGroundInView) {
