@@ -9,7 +9,7 @@ namespace hm {
 // The GL driver keeps some allocations for the life of the process (compiled shader variants,
 // its configuration) and unloads itself at exit, so the leak checker cannot even name them. While
 // one of these is alive, the leak checker ignores what is allocated, so GL calls are wrapped in it.
-struct DriverAllocations {
+struct [[maybe_unused]] DriverAllocations {
 #if defined(__SANITIZE_ADDRESS__)
     DriverAllocations() {
         __lsan_disable();
