@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
 #include "game/boot/GameBootstrap.h"
 #include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UILevelUp.h"
@@ -120,6 +122,33 @@ TEST_F(BackKeyTest, AnAdvertisementOverTheGameTakesTheKeyBeforeAnyPanel) {
     EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
     PressBack();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false}));
+}
+
+// Every popup with a red cross closes on the back key as through its cross, and the settings stay
+// shut behind it.
+TEST_F(BackKeyTest, EveryPopupWithACrossClosesOnTheBackKey) {
+    world->RunUntil([&] { return !loading->IsShown(); }, 10.f, kFrame);
+    ASSERT_FALSE(loading->IsShown());
+    int popups = 0;
+    for (Scene* scene : World::Current().LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (BaseUI* popup : root->GetComponentsInChildren<BaseUI>(true)) {
+                const auto buttons = popup->gameObject()->GetComponentsInChildren<Button>(true);
+                if (std::none_of(buttons.begin(), buttons.end(),
+                                 [](const Button* b) { return b->gameObject()->name == "BtnClose"; }))
+                    continue;
+                ++popups;
+                popup->ShowPopup(false);
+                world->RunFor(0.6f);
+                ASSERT_TRUE(popup->IsShown()) << popup->gameObject()->name;
+                PressBack();
+                EXPECT_FALSE(popup->IsShown()) << popup->gameObject()->name;
+                EXPECT_FALSE(settings->IsShown()) << "the back key over " << popup->gameObject()->name;
+                if (settings->IsShown()) settings->HidePopup(false);
+                if (popup->IsShown()) popup->HidePopup(false);
+                world->RunFor(0.6f);
+            }
+    EXPECT_GE(popups, 10);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ Layout RewardLayout(const char* name, Transform* parent, const std::string& titl
     out.ads->transform()->GetChild(0)->GetComponent<RectTransform>()->SetAnchoredPosition({44.f, 0.f});
     UiStyle::Icon("Video", out.ads->transform(), {0.f, 0.5f}, {90.f, 90.f},
                   Sprite::Icon(UiStyle::Icons::Video), {60.f, 0.f});
-    Button* close = UiStyle::CloseButton(out.popup.panel);
+    Button* close = UiStyle::CloseButton(out.popup);
     const Ref<BaseUI> ui(out.popup.ui);
     close->onClick.AddListener([ui] {
         if (BaseUI* b = ui.Get()) b->HidePopup(true);

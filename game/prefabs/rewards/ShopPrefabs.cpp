@@ -83,7 +83,7 @@ UiStyle::Popup ShopWindow(const char* name, Transform* parent, glm::vec2 size, c
     UiStyle::Popup popup = UiStyle::PopupWindow(name, parent, size);
     popup.ui->isChangeControl = true;
     UiStyle::TitleRibbon(popup.panel, title, titleRow, 620.f);
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<BaseUI> ui(popup.ui);
     close->onClick.AddListener([ui] {
         if (BaseUI* b = ui.Get()) b->HidePopup(true);

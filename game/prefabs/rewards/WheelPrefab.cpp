@@ -140,7 +140,7 @@ GameObject* WheelPrefab::Build(const Template& /*placement*/, Transform* parent)
     video->transform()->GetChild(0)->GetComponent<RectTransform>()->SetAnchoredPosition({40.f, 0.f});
     UiStyle::Icon("Icon", video->transform(), {0.f, 0.5f}, {84.f, 84.f}, Sprite::Icon(UiStyle::Icons::Video),
                   {64.f, 0.f});
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
 
     const Ref<FortuneWheelManager> self(wheel);
     const auto spin = [self] {

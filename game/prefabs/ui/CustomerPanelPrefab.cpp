@@ -76,9 +76,8 @@ GameObject* CustomerPanelPrefab::Build(const Template& /*placement*/, Transform*
     panel->btnSell =
         UiStyle::PositiveButton("BtnSell", p, {0.5f, 0.f}, {340.f, 130.f}, "Sell", {200.f, 120.f});
 
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     UiStyle::OnClick<&UICustomer::Close>(close, panel);
-    popup.ui->backButton = close;
     return object;
 }
 

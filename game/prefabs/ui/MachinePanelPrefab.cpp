@@ -129,7 +129,7 @@ GameObject* MachinePanelPrefab::Build(const Template& /*placement*/, Transform* 
     panel->txtTitle = UiStyle::TitleRibbon(popup.panel, "");  // the machine's name, set on opening
     for (int i = 0; i < kRows; ++i)
         panel->ListProduce.push_back(BuildRow(popup.panel->transform(), i, popup.ui));
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<UIMachine> self(panel);
     const Ref<BaseUI> ui(popup.ui);
     close->onClick.AddListener([self, ui] {

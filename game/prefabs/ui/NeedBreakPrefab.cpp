@@ -37,7 +37,7 @@ UINeedBreak* NeedBreakPrefab::Build(Transform* parent) {
 
     Button* watch = UiStyle::MainButton("BtnWatch", panel, {0.5f, 0.f}, {520.f, 140.f}, "Watch ad",
                                         {0.f, 70.f}, kRowWatch);
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<UINeedBreak> self(prompt);
     watch->onClick.AddListener([self] {
         if (UINeedBreak* p = self.Get()) p->WatchAds();

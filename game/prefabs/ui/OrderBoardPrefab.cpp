@@ -112,7 +112,7 @@ GameObject* OrderBoardPrefab::Build(const Template& /*placement*/, Transform* pa
         card->gameObject()->SetActive(false);
         board->listItemOder.push_back(card);
     }
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<UIOder> self(board);
     const Ref<BaseUI> ui(popup.ui);
     close->onClick.AddListener([self, ui] {

@@ -73,8 +73,7 @@ GameObject* SettingsPanelPrefab::Build(const Template& /*values*/, Transform* pa
     Transform* panel = popup.panel->transform();
 
     TitleRibbon(popup.panel, "Settings", 2);
-    Button* close = CloseButton(popup.panel);
-    popup.ui->backButton = close;
+    Button* close = CloseButton(popup);
     close->onClick.AddListener([ui = Ref<BaseUI>(popup.ui)] {
         if (ui) ui->HidePopup(true);
     });

@@ -55,7 +55,7 @@ BaseUI* BuildSellDialog(Transform* parent, UIStorageHouse* storage) {
         UiStyle::Label("Price", panel, {0.5f, 0.f}, {680.f, 60.f}, "Sale price", 42.f, {0.f, 200.f}, 44);
     Button* sell =
         UiStyle::PositiveButton("BtnSell", panel, {0.5f, 0.f}, {420.f, 130.f}, "Sell", {0.f, 50.f}, 43);
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
 
     const Ref<UIStorageHouse> self(storage);
     const Ref<BaseUI> ui(popup.ui);
@@ -113,7 +113,7 @@ GameObject* StoragePrefab::BuildStorage(const Template& /*placement*/, Transform
         UiFactory::CreateScrollList("Rows", well->transform(), {0.5f, 0.5f}, {820.f, 1150.f}, 14.f);
     storage->tfContent = list->content.Get();
     storage->Item = Template(kRow, &StoragePrefab::BuildRow);
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<UIStorageHouse> self(storage);
     const Ref<BaseUI> ui(popup.ui);
     close->onClick.AddListener([self, ui] {
@@ -149,7 +149,7 @@ GameObject* StoragePrefab::BuildBuyMore(const Template& /*placement*/, Transform
     price->rectTransform()->SetPivot({1.f, 0.5f});
     Button* ads = UiStyle::MainButton("BtnAds", panel, {0.5f, 0.f}, {300.f, 140.f}, "", {170.f, 60.f});
     UiStyle::Icon("Video", ads->transform(), {0.5f, 0.5f}, {96.f, 96.f}, Sprite::Icon(UiStyle::Icons::Video));
-    Button* close = UiStyle::CloseButton(popup.panel);
+    Button* close = UiStyle::CloseButton(popup);
     const Ref<BaseUI> ui(popup.ui);
     close->onClick.AddListener([ui] {
         if (BaseUI* b = ui.Get()) b->HidePopup(true);

@@ -169,6 +169,12 @@ Button* CloseButton(Image* panel) {
     return close;
 }
 
+Button* CloseButton(const Popup& popup) {
+    Button* close = CloseButton(popup.panel);
+    popup.ui->backButton = close;
+    return close;
+}
+
 Popup PopupWindow(const std::string& name, Transform* parent, glm::vec2 panelSize, glm::vec2 panelPosition) {
     Popup popup;
     popup.root = UiFactory::CreateElement(name, parent, {0.5f, 0.5f}, {0.f, 0.f});

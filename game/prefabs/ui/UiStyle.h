@@ -127,6 +127,8 @@ struct Popup {
 };
 Popup PopupWindow(const std::string& name, Transform* parent, glm::vec2 panelSize,
                   glm::vec2 panelPosition = glm::vec2(0.f));
+// The cross on a popup's panel, which the back key presses too while the popup is on top.
+Button* CloseButton(const Popup& popup);
 
 }  // namespace UiStyle
 }  // namespace hm
