@@ -23,6 +23,7 @@
 #include "game/presentation/SoundId.h"
 #include "game/rewards/UIGemShop.h"
 #include "game/services/TenjinController.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/UIMain.h"
 
 namespace hm::DecoHouse {
@@ -85,12 +86,13 @@ void UIDecoController::OnDisable() {
 
 void UIDecoController::Start() {
     dataManager = DataManager::instance;
-    if (GameStateManager::CurrentState() != GameState::SceneDecorRoom) SetShown(false);
+    SetShown(GameStateManager::CurrentState() == GameState::SceneDecorRoom);
     BtnSelectDeco(0);
     CaculatorGemIdleDecor();
 }
 
 void UIDecoController::SetShown(bool shown) {
+    BackKey::screenBack = shown ? btnBack : Ref<Button>();
     if (CanvasGroup* group = canvasGroup.Get()) {
         group->alpha = shown ? 1.f : 0.f;
         group->interactable = shown;

@@ -12,6 +12,7 @@
 
 namespace hm {
 
+class Button;
 class CanvasGroup;
 class DataManager;
 class GameObject;
@@ -43,6 +44,7 @@ public:
     Ref<DataManager> dataManager;
     Ref<Transform> iconOpen;
     Ref<CanvasGroup> canvasGroup;
+    Ref<Button> btnBack;  // out to the farm; the back key presses it too
     Ref<RectTransform> tfPopupDeco;
     Ref<RectTransform> tfGroupButtonDeco;
     Template ItemDeco;  // one entry of the list, carrying an ItemUIDeco

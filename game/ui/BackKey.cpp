@@ -58,6 +58,10 @@ bool BackKey::Back() {
         button->Click();
         return true;
     }
+    if (Button* back = screenBack.Get()) {
+        if (Reachable(back)) back->Click();
+        return true;
+    }
     for (UISetting* settings : InLoadedScenes<UISetting>()) {
         settings->ShowUI();
         return true;

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "game/boot/GameBootstrap.h"
+#include "game/core/GameStateManager.h"
 #include "game/presentation/HouseAdNetwork.h"
 #include "game/progression/UILevelUp.h"
 #include "game/services/AdManager.h"
@@ -122,6 +123,22 @@ TEST_F(BackKeyTest, AnAdvertisementOverTheGameTakesTheKeyBeforeAnyPanel) {
     EXPECT_EQ(Shown(), (std::vector<bool>{false, true}));
     PressBack();
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false}));
+}
+
+// In the house's rooms the key leads back out to the farm; on the farm it opens the settings.
+TEST_F(BackKeyTest, InTheRoomsLeadsOutToTheFarm) {
+    world->RunUntil([&] { return !loading->IsShown(); }, 10.f, kFrame);
+    GameStateManager::SceneDecoRoom(nullptr);
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return GameStateManager::CurrentState() == GameState::SceneDecorRoom && !loading->IsShown(); },
+        10.f, kFrame));
+    PressBack();
+    EXPECT_FALSE(settings->IsShown());
+    ASSERT_TRUE(world->RunUntil(
+        [&] { return GameStateManager::CurrentState() == GameState::SceneFarm && !loading->IsShown(); }, 10.f,
+        kFrame));
+    PressBack();
+    EXPECT_TRUE(settings->IsShown());
 }
 
 // Every popup with a red cross closes on the back key as through its cross, and the settings stay

@@ -115,6 +115,7 @@ GameObject* DecoScreenPrefab::Build(Transform* parent, const DataDecoRoom* rooms
     UiStyle::Number("Caption", back->transform(), {0.5f, 0.f}, {200.f, 60.f}, "Farm", 40.f, {0.f, -30.f},
                     kTextFarm);
     UiStyle::OnClick<&UIDecoController::BackToFarm>(back, screen);
+    screen->btnBack = back;
 
     // The idle gems.
     Image* income = UiStyle::Panel("Income", root, {1.f, 1.f}, {470.f, 360.f}, {-30.f, -280.f});
